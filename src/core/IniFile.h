@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+
+// A Windows-style profile file. Section and key names match whatever their
+// letter case; values are written trimmed; a missing key gives the caller's
+// default. Every call opens, reads or writes and closes the file: nothing is
+// cached, so an edit made outside the program is seen by the next read.
+//
+// A value written with line feeds spans several lines of the file; the lines
+// that follow a key and hold no '=' are read back as part of its value.
+// CRLF, LF and a UTF-8 byte-order mark are all read. A file that cannot be
+// written is left alone without complaint, as the profile functions do.
+class IniFile
+{
+public:
+    explicit IniFile(QString path);
+
+    const QString &path() const { return m_path; }
+
+    QString GetEntry(const QString &section, const QString &key,
+                     const QString &defaultValue = QString()) const;
+    int GetEntry(const QString &section, const QString &key, int defaultValue) const;
+    QString GetEntry(const QString &section, const QString &key, const char *defaultValue) const
+    {
+        return GetEntry(section, key, QString::fromUtf8(defaultValue));
+    }
+    // Whether the key is present at all (a present key may hold empty text).
+    bool HasEntry(const QString &section, const QString &key) const;
+
+    bool SetEntry(const QString &section, const QString &key, const QString &value);
+    bool SetEntry(const QString &section, const QString &key, int value)
+    {
+        return SetEntry(section, key, QString::number(value));
+    }
+
+private:
+    QString m_path;
+};

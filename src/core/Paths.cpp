@@ -1,0 +1,59 @@
+#include "core/Paths.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace Paths {
+
+QString workDir()
+{
+    return QDir::currentPath();
+}
+
+void setWorkDir(const QString &dir)
+{
+    QDir().mkpath(dir);
+    QDir::setCurrent(dir);
+}
+
+QString resolve(const QString &name)
+{
+    QString normal = name;
+    normal.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    const QString absolute = QDir::cleanPath(QFileInfo(normal).isAbsolute()
+                                                 ? normal
+                                                 : workDir() + QLatin1Char('/') + normal);
+    if (QFileInfo::exists(absolute))
+        return absolute;
+
+    // Walk the components and match each one without regard to case.
+    const QStringList parts = absolute.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    QString current = QStringLiteral("/");
+    for (int i = 0; i < parts.size(); ++i) {
+        const QString exact = QDir(current).filePath(parts[i]);
+        if (QFileInfo::exists(exact)) {
+            current = exact;
+            continue;
+        }
+        const QStringList entries =
+            QDir(current).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        QString found;
+        for (const QString &entry : entries) {
+            if (entry.compare(parts[i], Qt::CaseInsensitive) == 0) {
+                found = entry;
+                break;
+            }
+        }
+        if (found.isEmpty())
+            return absolute; // does not exist in any case: the name as given
+        current = QDir(current).filePath(found);
+    }
+    return current;
+}
+
+QString configIni()
+{
+    return resolve(QStringLiteral("config.ini"));
+}
+
+} // namespace Paths
