@@ -1,0 +1,124 @@
+#include "cli/Cli.h"
+
+#include "app/mdlConexion.h"
+#include "core/AppData.h"
+#include "gateway/TAdoDataSource.h"
+
+#include <cstdio>
+
+namespace Cli {
+
+QTextStream &out()
+{
+    static QTextStream stream(stdout);
+    return stream;
+}
+
+QTextStream &err()
+{
+    static QTextStream stream(stderr);
+    return stream;
+}
+
+QString usageText()
+{
+    QString text = QStringLiteral(
+        "Uso: quelvaro-cli [opciones] ORDEN [argumentos]\n"
+        "\n"
+        "Opciones:\n"
+        "  --dir CARPETA        carpeta de trabajo (config.ini, FReports, ...); por omision la actual\n"
+        "  --traza-sql ARCHIVO  escribe cada instruccion enviada a la base de datos en ARCHIVO\n"
+        "  --help               muestra esta ayuda\n"
+        "\n"
+        "Ordenes:\n");
+    for (const Verb &verb : verbs())
+        text += QStringLiteral("  ") + QString::fromUtf8(verb.synopsis) + QLatin1Char('\n');
+    return text;
+}
+
+int usage(const QString &problem)
+{
+    if (!problem.isEmpty())
+        err() << problem << Qt::endl;
+    err() << usageText();
+    err().flush();
+    return 2;
+}
+
+bool connect()
+{
+    if (!appData().oConexion)
+        appData().oConexion = std::make_shared<mdlConexion>();
+    mdlConexion::cargaConexion();
+    return appData().oAdo && appData().oAdo->lConnected();
+}
+
+QString ArgReader::option(const QString &name, const QString &def)
+{
+    QString value = def;
+    for (int i = 0; i < m_args.size(); ++i) {
+        if (m_args[i] == QLatin1String("--"))
+            break;
+        if (m_args[i] != name)
+            continue;
+        if (i + 1 >= m_args.size()) {
+            m_error = QStringLiteral("Falta el valor de ") + name + QLatin1Char('.');
+            m_args.removeAt(i);
+            break;
+        }
+        value = m_args[i + 1];
+        m_args.remove(i, 2);
+        --i;
+    }
+    return value;
+}
+
+QStringList ArgReader::options(const QString &name)
+{
+    QStringList values;
+    for (int i = 0; i < m_args.size(); ++i) {
+        if (m_args[i] == QLatin1String("--"))
+            break;
+        if (m_args[i] != name)
+            continue;
+        if (i + 1 >= m_args.size()) {
+            m_error = QStringLiteral("Falta el valor de ") + name + QLatin1Char('.');
+            m_args.removeAt(i);
+            break;
+        }
+        values.append(m_args[i + 1]);
+        m_args.remove(i, 2);
+        --i;
+    }
+    return values;
+}
+
+bool ArgReader::flag(const QString &name)
+{
+    for (int i = 0; i < m_args.size(); ++i) {
+        if (m_args[i] == QLatin1String("--"))
+            break;
+        if (m_args[i] == name) {
+            m_args.removeAt(i);
+            return true;
+        }
+    }
+    return false;
+}
+
+QString ArgReader::rest()
+{
+    const qsizetype at = m_args.indexOf(QStringLiteral("--"));
+    if (at < 0)
+        return QString();
+    const QString statement = m_args.mid(at + 1).join(QLatin1Char(' '));
+    m_args = m_args.mid(0, at);
+    return statement;
+}
+
+QStringList ArgReader::leftovers() const
+{
+    return m_args;
+}
+
+} // namespace Cli

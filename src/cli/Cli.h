@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QTextStream>
+
+#include <functional>
+
+// What every verb of quelvaro-cli gets: its own arguments and the streams.
+// Exit codes: 0 success, 1 failure, 2 bad usage.
+namespace Cli {
+
+QTextStream &out();
+QTextStream &err();
+
+// Prints the problem and the usage text to standard error; returns 2.
+int usage(const QString &problem);
+
+// Opens the configured connection (config.ini of the working folder) into the
+// session; false when it did not open (the reason has been printed).
+bool connect();
+
+struct Verb
+{
+    const char *name;
+    const char *synopsis; // one line of the usage text
+    std::function<int(const QStringList &args)> run;
+};
+
+// Every verb the command knows, in the order the usage text lists them.
+const QList<Verb> &verbs();
+
+// Small helper for verbs: takes "--name value" pairs and flags from args.
+class ArgReader
+{
+public:
+    explicit ArgReader(QStringList args) : m_args(std::move(args)) {}
+    // The value of an option (the last one given), or def when absent; a
+    // missing value is an error.
+    QString option(const QString &name, const QString &def = QString());
+    QStringList options(const QString &name); // every value of a repeated option
+    bool flag(const QString &name);
+    // What follows "--" (a statement), joined by blanks.
+    QString rest();
+    // Anything not taken yet; the verb reports it as unknown.
+    QStringList leftovers() const;
+    QString error() const { return m_error; }
+
+private:
+    QStringList m_args;
+    QString m_error;
+};
+
+} // namespace Cli

@@ -1,0 +1,71 @@
+// sql "STATEMENT": runs one statement on the configured connection and prints
+// the columns and rows as CSV. The statement is the user's own: running it is
+// the job.
+
+#include "cli/Cli.h"
+#include "cli/Csv.h"
+#include "core/AppData.h"
+#include "gateway/TSQLQuery.h"
+
+#include <QDir>
+#include <QFile>
+
+int verbSql(const QStringList &args)
+{
+    if (args.size() != 1 || args.first().trimmed().isEmpty())
+        return Cli::usage(QStringLiteral("La orden sql lleva una sola instruccion entre comillas."));
+    if (!Cli::connect())
+        return 1;
+    TSQLQuery query(appData().oAdo, args.first());
+    query.Create();
+    if (query.failed())
+        return 1;
+    if (!query.hasResultSet())
+        return 0;
+    Cli::out() << Csv::line(query.FieldNames()) << '\n';
+    for (const Row &row : query.allRows())
+        Cli::out() << Csv::line(row) << '\n';
+    query.Close();
+    return 0;
+}
+
+// demo --salida DIR: what the program can show without a window, written to DIR.
+int verbDemo(const QStringList &args)
+{
+    Cli::ArgReader reader(args);
+    const QString outDir = reader.option(QStringLiteral("--salida"));
+    if (!reader.error().isEmpty())
+        return Cli::usage(reader.error());
+    if (!reader.leftovers().isEmpty())
+        return Cli::usage(QStringLiteral("Argumento desconocido: ") + reader.leftovers().first());
+    if (outDir.isEmpty())
+        return Cli::usage(QStringLiteral("Falta --salida CARPETA."));
+    if (!Cli::connect())
+        return 1;
+    QDir().mkpath(outDir);
+    const struct
+    {
+        const char *file;
+        const char *statement;
+    } listings[] = {
+        {"empresas.csv", "select empresa, nombre, rfc from dbo.empresas order by empresa"},
+        {"anios-operacion.csv", "exec QuelvaroGetOperationYears "},
+    };
+    for (const auto &listing : listings) {
+        TSQLQuery query(appData().oAdo, QString::fromUtf8(listing.statement));
+        query.Create();
+        if (query.failed())
+            return 1;
+        QFile file(QDir(outDir).filePath(QString::fromUtf8(listing.file)));
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            Cli::err() << QStringLiteral("No se pudo escribir ") << file.fileName() << Qt::endl;
+            return 1;
+        }
+        QTextStream stream(&file);
+        stream << Csv::line(query.FieldNames()) << '\n';
+        for (const Row &row : query.allRows())
+            stream << Csv::line(row) << '\n';
+        Cli::out() << QDir(outDir).absoluteFilePath(QString::fromUtf8(listing.file)) << '\n';
+    }
+    return 0;
+}
