@@ -174,15 +174,16 @@ QString mappedFamily(const QString &face)
 {
     static const QHash<QString, QStringList> candidates = {
         {QStringLiteral("ms sans serif"),
-         {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"),
-          QStringLiteral("Nimbus Sans"), QStringLiteral("DejaVu Sans")}},
+         {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"), QStringLiteral("Nimbus Sans"),
+          QStringLiteral("DejaVu Sans")}},
         {QStringLiteral("arial"),
-         {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"),
-          QStringLiteral("Nimbus Sans"), QStringLiteral("DejaVu Sans")}},
+         {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"), QStringLiteral("Nimbus Sans"),
+          QStringLiteral("DejaVu Sans")}},
         {QStringLiteral("arial narrow"),
          {QStringLiteral("Liberation Sans Narrow"), QStringLiteral("Nimbus Sans Narrow"),
           QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")}},
-        {QStringLiteral("tahoma"), {QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans")}},
+        {QStringLiteral("tahoma"),
+         {QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans")}},
         {QStringLiteral("lucida console"),
          {QStringLiteral("DejaVu Sans Mono"), QStringLiteral("Liberation Mono"),
           QStringLiteral("Noto Mono")}},
@@ -191,10 +192,16 @@ QString mappedFamily(const QString &face)
     if (it == candidates.constEnd())
         return face;
     if (qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
+        // A family installed by several foundries is listed as "Name [foundry]".
         const QStringList installed = QFontDatabase::families();
         for (const QString &family : *it) {
-            if (installed.contains(family, Qt::CaseInsensitive))
-                return family;
+            for (const QString &entry : installed) {
+                const qsizetype bracket = entry.indexOf(QLatin1String(" ["));
+                const QStringView name =
+                    QStringView(entry).left(bracket < 0 ? entry.size() : bracket);
+                if (name.compare(family, Qt::CaseInsensitive) == 0)
+                    return entry;
+            }
         }
     }
     // Nothing of ours is installed: the first choice, for the font matcher to substitute.
@@ -375,32 +382,32 @@ QLineEdit *edit(QWidget *parent, const QString &name, const QString &text, int l
     return w;
 }
 
-QCheckBox *checkBox(QWidget *parent, const QString &name, const QString &caption, int left,
-                    int top, int width, int height)
+QCheckBox *checkBox(QWidget *parent, const QString &name, const QString &caption, int left, int top,
+                    int width, int height)
 {
     auto *w = named(new QCheckBox(caption, parent), name);
     place(w, left, top, width, height);
     return w;
 }
 
-QRadioButton *radio(QWidget *parent, const QString &name, const QString &caption, int left,
-                    int top, int width, int height)
+QRadioButton *radio(QWidget *parent, const QString &name, const QString &caption, int left, int top,
+                    int width, int height)
 {
     auto *w = named(new QRadioButton(caption, parent), name);
     place(w, left, top, width, height);
     return w;
 }
 
-QGroupBox *groupBox(QWidget *parent, const QString &name, const QString &caption, int left,
-                    int top, int width, int height)
+QGroupBox *groupBox(QWidget *parent, const QString &name, const QString &caption, int left, int top,
+                    int width, int height)
 {
     auto *w = named(new QGroupBox(caption, parent), name);
     place(w, left, top, width, height);
     return w;
 }
 
-QComboBox *comboBox(QWidget *parent, const QString &name, int left, int top, int width,
-                    int height, const QStringList &items)
+QComboBox *comboBox(QWidget *parent, const QString &name, int left, int top, int width, int height,
+                    const QStringList &items)
 {
     auto *w = named(new QComboBox(parent), name);
     w->addItems(items);
@@ -469,8 +476,8 @@ QMetaObject::Connection onUserChange(QComboBox *combo, const QObject *context,
 
 bool bind(QWidget *control, QObject *form, const char *handler)
 {
-    const QByteArray signature = QMetaObject::normalizedSignature(
-        (QByteArray(handler) + "()").constData());
+    const QByteArray signature =
+        QMetaObject::normalizedSignature((QByteArray(handler) + "()").constData());
     const int index = form->metaObject()->indexOfMethod(signature.constData());
     if (index < 0) {
         qWarning("FormKit::bind: %s has no handler %s", form->metaObject()->className(),

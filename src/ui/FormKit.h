@@ -116,15 +116,15 @@ QLabel *label(QWidget *parent, const QString &name, const QString &caption, int 
               int width, int height);
 QLineEdit *edit(QWidget *parent, const QString &name, const QString &text, int left, int top,
                 int width, int height, EditOptions options = NoEditOption, int maxLength = 0);
-QCheckBox *checkBox(QWidget *parent, const QString &name, const QString &caption, int left,
-                    int top, int width, int height);
+QCheckBox *checkBox(QWidget *parent, const QString &name, const QString &caption, int left, int top,
+                    int width, int height);
 // Radios with the same parent make one exclusive choice.
-QRadioButton *radio(QWidget *parent, const QString &name, const QString &caption, int left,
-                    int top, int width, int height);
-QGroupBox *groupBox(QWidget *parent, const QString &name, const QString &caption, int left,
-                    int top, int width, int height);
-QComboBox *comboBox(QWidget *parent, const QString &name, int left, int top, int width,
-                    int height, const QStringList &items = {});
+QRadioButton *radio(QWidget *parent, const QString &name, const QString &caption, int left, int top,
+                    int width, int height);
+QGroupBox *groupBox(QWidget *parent, const QString &name, const QString &caption, int left, int top,
+                    int width, int height);
+QComboBox *comboBox(QWidget *parent, const QString &name, int left, int top, int width, int height,
+                    const QStringList &items = {});
 QPushButton *pushButton(QWidget *parent, const QString &name, const QString &caption, int left,
                         int top, int width, int height);
 // A push button with a picture beside its caption; an empty picture name gives none.
