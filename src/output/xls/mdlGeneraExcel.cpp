@@ -1,0 +1,66 @@
+#include "output/xls/mdlGeneraExcel.h"
+
+#include "core/Messages.h"
+#include "core/Platform.h"
+#include "core/SessionFormat.h"
+#include "output/xls/XlsSheet.h"
+
+namespace {
+
+bool generate(const QString &file, XlsSheet::Layout layout, const XlsSheet::Titles &titles,
+              const ExportTable &table)
+{
+    SessionFormat::switchToDayMonthLongYear();
+    const Result<void> written = XlsSheet::writeFile(file, layout, titles, table);
+    if (!written) {
+        QString text = written.error().message;
+        if (!written.error().detail.isEmpty())
+            text += QStringLiteral("\n\n") + written.error().detail;
+        MsgStop(text, QStringLiteral("Atención!!!"));
+        return false;
+    }
+    Platform::openFile(file);
+    return true;
+}
+
+ExportTable table(const RowSet &rows, const QStringList &names, const QStringList &types,
+                  const QList<int> &sizes)
+{
+    return ExportTable{rows, names, types, sizes};
+}
+
+} // namespace
+
+bool mdlGeneraExcel::GenFileXls(const QString &cFileXls, const QString &cTitle,
+                                const QString &cTitle2, const RowSet &aValuesCampos,
+                                const QStringList &aNombreCampos, const QStringList &aTypesCampos,
+                                const QList<int> &aSizeCampos)
+{
+    return generate(cFileXls, XlsSheet::Layout::Listing, {cTitle, cTitle2, QString()},
+                    table(aValuesCampos, aNombreCampos, aTypesCampos, aSizeCampos));
+}
+
+bool mdlGeneraExcel::GenFileXls(const QString &cFileXls, const QString &cTitle,
+                                const QString &cTitle2, const TSQLQuery &query)
+{
+    return generate(cFileXls, XlsSheet::Layout::Listing, {cTitle, cTitle2, QString()},
+                    ExportTable::fromQuery(query));
+}
+
+bool mdlGeneraExcel::GenFileXls15x11(const QString &cFileXls, const QString &cTitle,
+                                     const QString &cTitle2, const RowSet &aValuesCampos,
+                                     const QStringList &aNombreCampos,
+                                     const QStringList &aTypesCampos, const QList<int> &aSizeCampos,
+                                     const QString &cDetalle)
+{
+    return generate(cFileXls, XlsSheet::Layout::Payroll15x11, {cTitle, cTitle2, cDetalle},
+                    table(aValuesCampos, aNombreCampos, aTypesCampos, aSizeCampos));
+}
+
+bool mdlGeneraExcel::GenFileXls15x11(const QString &cFileXls, const QString &cTitle,
+                                     const QString &cTitle2, const TSQLQuery &query,
+                                     const QString &cDetalle)
+{
+    return generate(cFileXls, XlsSheet::Layout::Payroll15x11, {cTitle, cTitle2, cDetalle},
+                    ExportTable::fromQuery(query));
+}
