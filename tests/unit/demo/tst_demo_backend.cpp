@@ -1,0 +1,473 @@
+#include "core/Platform.h"
+#include "demo/DemoProcedureCatalog.h"
+#include "gateway/demo/DemoBackend.h"
+
+#include <QTest>
+
+namespace {
+
+// A value with its type, so that 5 as int and 5 as double read differently.
+QString describe(const QVariant &value)
+{
+    if (!value.isValid())
+        return QStringLiteral("null");
+    switch (value.typeId()) {
+    case QMetaType::QDate:
+        return QStringLiteral("date:") + value.toDate().toString(Qt::ISODate);
+    case QMetaType::QDateTime:
+        return QStringLiteral("datetime:") + value.toDateTime().toString(Qt::ISODateWithMs);
+    case QMetaType::QString:
+        return QStringLiteral("text:'") + value.toString() + QLatin1Char('\'');
+    case QMetaType::Double:
+        return QStringLiteral("double:") + QString::number(value.toDouble(), 'f', 2);
+    default:
+        return QString::fromLatin1(value.typeName()) + QLatin1Char(':') + value.toString();
+    }
+}
+
+QStringList describe(const Row &row)
+{
+    QStringList out;
+    for (const QVariant &value : row)
+        out.append(describe(value));
+    return out;
+}
+
+QStringList describe(const QList<ColumnInfo> &columns)
+{
+    QStringList out;
+    for (const ColumnInfo &c : columns)
+        out.append(QStringLiteral("%1 %2%3").arg(c.name, c.type).arg(c.length));
+    return out;
+}
+
+QString errorText(const Outcome &outcome)
+{
+    QStringList out;
+    for (const ProviderError &e : outcome.errors)
+        out.append(QStringLiteral("%1 [# %2]").arg(e.description).arg(e.nativeNumber));
+    return out.join(QLatin1Char('\n'));
+}
+
+} // namespace
+
+class TestDemoBackend : public QObject
+{
+    Q_OBJECT
+
+    DemoBackend m_backend{DemoBackend::inMemory()};
+
+    Outcome query(const QString &statement)
+    {
+        const Outcome outcome = m_backend.run(statement, true);
+        if (!outcome.ok)
+            qWarning().noquote() << statement << "\n" << errorText(outcome);
+        return outcome;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QList<ProviderError> failures;
+        QVERIFY(m_backend.open(&failures));
+        // Key 1234 chose companies 1 and 3; key 77 company 2.
+        for (const char *command : {"exec QuelvaroInsertaEmpresasSeleccionadas  1234,1",
+                                    "exec QuelvaroInsertaEmpresasSeleccionadas  1234,3",
+                                    "exec QuelvaroInsertaEmpresasSeleccionadas    77,2"}) {
+            const Outcome outcome = m_backend.run(QString::fromUtf8(command), false);
+            QVERIFY2(outcome.ok, qPrintable(errorText(outcome)));
+        }
+    }
+
+    void procedures_data()
+    {
+        QTest::addColumn<QString>("statement");
+        QTest::addColumn<QStringList>("columns");
+        QTest::addColumn<int>("rowCount");
+        QTest::addColumn<QStringList>("firstRow");
+
+        const QStringList echo = {"numero N4",  "texto C20",   "fecha D8", "dia D8",
+                                  "bandera L1", "importe N19", "clave C5"};
+        QTest::newRow("positional, defaults from the header")
+            << "exec DemoPrueba_Eco 5, 'abc'" << echo << 1
+            << QStringList{"int:5",           "text:'abc'", "datetime:2024-01-31T00:00:00.000",
+                           "date:2024-01-31", "bool:true",  "null",
+                           "text:'AB   '"};
+        QTest::newRow("named, in any order")
+            << "EXEC dbo.DemoPrueba_Eco @texto = N'Peña', @numero = 7, @importe = 1234.56, "
+               "@fecha='2024-02-29T13:45:10', @bandera=0, @clave='XYZ'"
+            << echo << 1
+            << QStringList{"int:7",           "text:'Peña'", "datetime:2024-02-29T13:45:10.000",
+                           "date:2024-02-29", "bool:false",  "double:1234.56",
+                           "text:'XYZ  '"};
+        QTest::newRow("mixed, without exec, name in another case")
+            << " demoprueba_eco 1, 'x', @clave = 'Q'" << echo << 1
+            << QStringList{"int:1",           "text:'x'",  "datetime:2024-01-31T00:00:00.000",
+                           "date:2024-01-31", "bool:true", "null",
+                           "text:'Q    '"};
+        QTest::newRow("texts and numbers converted as the server does")
+            << "exec DemoPrueba_Eco ' 42 ', 99, '', '1', '12.5'" << echo << 1
+            << QStringList{"int:42",          "text:'99'", "datetime:1900-01-01T00:00:00.000",
+                           "date:1900-01-01", "bool:true", "double:12.50",
+                           "text:'AB   '"};
+        QTest::newRow("NULL overrides a default")
+            << "exec DemoPrueba_Eco NULL, NULL, NULL, NULL, NULL, NULL" << echo << 1
+            << QStringList{"null", "null", "null", "null", "null", "null", "null"};
+        QTest::newRow("payroll types of the chosen companies")
+            << "exec dbo.Obten_QuelvaroTiposNomina 1234" << QStringList{"TipoNomina C23"} << 4
+            << QStringList{"text:'01 Semanal'"};
+        QTest::newRow("payroll types of another key")
+            << "exec dbo.Obten_QuelvaroTiposNomina 77" << QStringList{"TipoNomina C23"} << 3
+            << QStringList{"text:'01 Semanal'"};
+        QTest::newRow("no company under the key")
+            << "exec dbo.Obten_QuelvaroTiposNomina 9999" << QStringList{"TipoNomina C23"} << 0
+            << QStringList{};
+        QTest::newRow("operating years")
+            << "exec QuelvaroGetOperationYears " << QStringList{"ayo_operacion N4"} << 3
+            << QStringList{"int:2024"};
+        QTest::newRow("name with ñ, padded key")
+            << " exec QuelvaroObtenListadoAñosRecibos  1234" << QStringList{"ayo_operacion N4"} << 3
+            << QStringList{"int:2024"};
+        QTest::newRow("name with ñ in upper case")
+            << "exec QUELVAROOBTENLISTADOAÑOSRECIBOS 1234" << QStringList{"ayo_operacion N4"} << 3
+            << QStringList{"int:2024"};
+        QTest::newRow("temporary table, named dates and bit")
+            << "exec DemoPrueba_Ingresos @llave = 77, @fechaInicio = '20050101', @fechaTermino = "
+               "'20101231'"
+            << QStringList{"empresa N4",       "codigo N4",     "nombre C100", "rfc C13",
+                           "fecha_ingreso D8", "fecha_baja D8", "activo L1",   "sueldo_diario N19"}
+            << -1 << QStringList{};
+    }
+
+    void procedures()
+    {
+        QFETCH(QString, statement);
+        QFETCH(QStringList, columns);
+        QFETCH(int, rowCount);
+        QFETCH(QStringList, firstRow);
+
+        const Outcome outcome = query(statement);
+        QVERIFY(outcome.ok);
+        QVERIFY(outcome.hasResultSet);
+        QCOMPARE(describe(outcome.columns), columns);
+        if (rowCount >= 0)
+            QCOMPARE(outcome.rows.size(), rowCount);
+        for (const Row &row : outcome.rows)
+            QCOMPARE(row.size(), columns.size());
+        if (!firstRow.isEmpty())
+            QCOMPARE(describe(outcome.rows.value(0)), firstRow);
+    }
+
+    // Rows that every value of a column must satisfy, on real data.
+    void employeesHiredBetween()
+    {
+        const QString call = QStringLiteral("exec DemoPrueba_Ingresos %1, '20220101', "
+                                            "@soloActivos = %2");
+        const Outcome all = query(call.arg(1234).arg(0));
+        const Outcome active = query(call.arg(1234).arg(1));
+        QVERIFY(all.ok && active.ok);
+        QVERIFY(active.rows.size() > 0);
+        QVERIFY(active.rows.size() < all.rows.size());
+        for (const Row &row : all.rows) {
+            QVERIFY(row.at(0).toInt() == 1 || row.at(0).toInt() == 3);
+            QCOMPARE(row.at(3).toString().size(), 13);
+            QVERIFY(row.at(4).toDate() >= QDate(2022, 1, 1));
+            QCOMPARE(row.at(5).isValid(), !row.at(6).toBool());
+        }
+        for (const Row &row : active.rows)
+            QCOMPARE(row.at(6), QVariant(true));
+        // The procedure's temporary table ended with it.
+        const Outcome temp = query(QStringLiteral("select count(*) from temp.sqlite_master"));
+        QCOMPARE(temp.rows.value(0).value(0), QVariant(qlonglong(0)));
+    }
+
+    void plainStatements_data()
+    {
+        QTest::addColumn<QString>("statement");
+        QTest::addColumn<QStringList>("columns");
+        QTest::addColumn<QList<QStringList>>("rows");
+
+        const QString liability =
+            QStringLiteral("Declare @Fecha datetime = '%1' select a.empresa,a.mes_operacion, "
+                           "MONTH(@Fecha) as MesFecha, a.ayo_operacion, Year(@Fecha) as AyoFecha, "
+                           "case when year(@Fecha)=a.ayo_operacion and "
+                           "MONTH(@Fecha)>=a.mes_operacion then 'S'  when "
+                           "year(@Fecha)>a.ayo_operacion then 'S' else 'N' end as Aplica from "
+                           "dbo.empresas as a  inner join dbo.tmpAccesoQuelvaro as b on "
+                           "b.empresa=a.empresa where b.llave= 1234");
+        const QStringList liabilityColumns = {"empresa N4",       "mes_operacion N4", "MesFecha N8",
+                                              "ayo_operacion N4", "AyoFecha N8",      "Aplica C1"};
+        // Company 1 operates in June 2024, company 3 in May 2024.
+        QTest::newRow("liability, earlier month")
+            << liability.arg(QLatin1String("20240131")) << liabilityColumns
+            << QList<QStringList>{
+                   {"int:1", "int:6", "qlonglong:1", "int:2024", "qlonglong:2024", "text:'N'"},
+                   {"int:3", "int:5", "qlonglong:1", "int:2024", "qlonglong:2024", "text:'N'"}};
+        QTest::newRow("liability, between the two operating months")
+            << liability.arg(QLatin1String("20240520")) << liabilityColumns
+            << QList<QStringList>{
+                   {"int:1", "int:6", "qlonglong:5", "int:2024", "qlonglong:2024", "text:'N'"},
+                   {"int:3", "int:5", "qlonglong:5", "int:2024", "qlonglong:2024", "text:'S'"}};
+        QTest::newRow("liability, later year")
+            << liability.arg(QLatin1String("20250115")) << liabilityColumns
+            << QList<QStringList>{
+                   {"int:1", "int:6", "qlonglong:1", "int:2024", "qlonglong:2025", "text:'S'"},
+                   {"int:3", "int:5", "qlonglong:1", "int:2024", "qlonglong:2025", "text:'S'"}};
+        QTest::newRow("company name")
+            << " select nombre_empresa from empresas where empresa=2"
+            << QStringList{"nombre_empresa C60"}
+            << QList<QStringList>{{"text:'Industrias Metalúrgicas del Norte, S.A. de C.V.'"}};
+        QTest::newRow("unnamed expression, years of all companies")
+            << " SELECT DISTINCT cast(ayo_operacion as char(4)) FROM dbo.periodos WHERE empresa= "
+               "       0 or 0 =       0 Order by cast(ayo_operacion as char(4)) DESC"
+            << QStringList{" C4"}
+            << QList<QStringList>{{"text:'2024'"}, {"text:'2023'"}, {"text:'2022'"}};
+        QTest::newRow("variables of several types")
+            << "declare @d date = '20240229', @n decimal(12,2) = '10.5', @b bit = 'true', "
+               "@t char(3) = N'Peña' select @d as d, @n as n, @b as b, @t as t, len('ab  ') as l"
+            << QStringList{"d C10", "n N8", "b N8", "t C3", "l N8"}
+            << QList<QStringList>{{"text:'2024-02-29'", "double:10.50", "qlonglong:1", "text:'Peñ'",
+                                   "qlonglong:2"}};
+        QTest::newRow("if exists, condition true")
+            << "if exists (select 1 from dbo.empresas where empresa = 3) select 'si' as r"
+            << QStringList{"r C2"} << QList<QStringList>{{"text:'si'"}};
+        QTest::newRow("if not exists, condition false")
+            << "if not exists (select 1 from dbo.empresas where empresa = 3) select 'si' as r"
+            << QStringList{} << QList<QStringList>{};
+    }
+
+    void plainStatements()
+    {
+        QFETCH(QString, statement);
+        QFETCH(QStringList, columns);
+        QFETCH(QList<QStringList>, rows);
+
+        const Outcome outcome = query(statement);
+        QVERIFY(outcome.ok);
+        QCOMPARE(outcome.hasResultSet, !columns.isEmpty());
+        QCOMPARE(describe(outcome.columns), columns);
+        QList<QStringList> actual;
+        for (const Row &row : outcome.rows)
+            actual.append(describe(row));
+        QCOMPARE(actual, rows);
+    }
+
+    void getDateReadsTheClock()
+    {
+        Platform::setClock([] { return QDateTime(QDate(2024, 3, 5), QTime(10, 20, 30, 40)); });
+        const Outcome outcome =
+            query(QStringLiteral("declare @h datetime = GETDATE() select @h as h, "
+                                 "year(getdate()) as y, month(@h) as m, day(@h) as d"));
+        Platform::setClock({});
+        QVERIFY(outcome.ok);
+        QCOMPARE(describe(outcome.rows.value(0)),
+                 (QStringList{"text:'2024-03-05 10:20:30.040'", "qlonglong:2024", "qlonglong:3",
+                              "qlonglong:5"}));
+    }
+
+    // The updater creates its version table each time it starts, then records
+    // scripts in it; dates arrive as yyyymmdd texts.
+    void versionTable()
+    {
+        const QString create = QStringLiteral(
+            "if not exists (select * from dbo.sysobjects  where id = object_id(N'ActualizaDB') "
+            "and OBJECTPROPERTY(id, N'IsUserTable') = 1) CREATE TABLE dbo.ActualizaDB (Script   "
+            "VARCHAR(100), Fecha    DATETIME, Hora     VARCHAR(20), Longitud NUMERIC(10,0), "
+            "CheckSum NUMERIC(15,0) ) ON [Primary]");
+        for (int i = 0; i < 2; ++i) {
+            const Outcome created = m_backend.run(create, false);
+            QVERIFY2(created.ok, qPrintable(errorText(created)));
+        }
+        QVERIFY(
+            m_backend
+                .run(QStringLiteral("insert into dbo.ActualizaDB "
+                                    "(Script,Longitud,Fecha,Hora,CheckSum)Values('A.Sql','1234',"
+                                    "'20240131','08:15:00','-1794634')"),
+                     false)
+                .ok);
+        const Outcome read = query(QStringLiteral("select Script,Longitud,Fecha,Hora,CheckSum from "
+                                                  "dbo.ActualizaDB  where script='A.Sql'"));
+        QVERIFY(read.ok);
+        QCOMPARE(describe(read.columns), (QStringList{"Script C100", "Longitud N19", "Fecha D8",
+                                                      "Hora C20", "CheckSum N19"}));
+        QCOMPARE(describe(read.rows.value(0)),
+                 (QStringList{"text:'A.Sql'", "qlonglong:1234", "datetime:2024-01-31T00:00:00.000",
+                              "text:'08:15:00'", "qlonglong:-1794634"}));
+    }
+
+    // Declared types of a table travel as they do from the server.
+    void tableTypes()
+    {
+        QVERIFY(m_backend
+                    .run(QStringLiteral("create table dbo.tipos (c char(5), v varchar(5), b bit, d "
+                                        "date, t datetime, n int, m money)"),
+                         false)
+                    .ok);
+        QVERIFY(m_backend
+                    .run(QStringLiteral("insert into dbo.tipos values ('ab', 'ab', 1, '20240131', "
+                                        "'2024-01-31 23:59:58', NULL, 10.25)"),
+                         false)
+                    .ok);
+        const Outcome read = query(QStringLiteral("select * from [dbo].[tipos]"));
+        QVERIFY(read.ok);
+        QCOMPARE(describe(read.columns),
+                 (QStringList{"c C5", "v C5", "b L1", "d D8", "t D8", "n N4", "m N8"}));
+        QCOMPARE(describe(read.rows.value(0)),
+                 (QStringList{"text:'ab   '", "text:'ab'", "bool:true", "date:2024-01-31",
+                              "datetime:2024-01-31T23:59:58.000", "null", "double:10.25"}));
+    }
+
+    void companySelection()
+    {
+        const auto count = [this] {
+            return query(QStringLiteral("select count(*) from dbo.tmpAccesoQuelvaro where llave = "
+                                        "555"))
+                .rows.value(0)
+                .value(0)
+                .toInt();
+        };
+        Outcome first = m_backend.run(QStringLiteral("exec QuelvaroInsertaEmpresasSeleccionadas "
+                                                     "  555,2"),
+                                      false);
+        QVERIFY(first.ok);
+        QCOMPARE(first.hasResultSet, false);
+        QCOMPARE(first.rowsAffected, qint64(1));
+        // Two sessions with the same key share the selection: no error, no second row.
+        Outcome again = m_backend.run(QStringLiteral("exec QuelvaroInsertaEmpresasSeleccionadas "
+                                                     "555,2"),
+                                      false);
+        QVERIFY(again.ok);
+        QCOMPARE(again.rowsAffected, qint64(0));
+        QCOMPARE(count(), 1);
+        const Outcome removed =
+            m_backend.run(QStringLiteral(" exec QuelvaroBorraEmpresasSeleccionadas   555"), false);
+        QVERIFY(removed.ok);
+        QCOMPARE(removed.rowsAffected, qint64(1));
+        QCOMPARE(count(), 0);
+    }
+
+    void errors_data()
+    {
+        QTest::addColumn<QString>("statement");
+        QTest::addColumn<QString>("description");
+        QTest::addColumn<qint64>("number");
+
+        QTest::newRow("unknown procedure")
+            << "exec NoExiste 1"
+            << "Could not find stored procedure 'NoExiste'." << qint64(2812);
+        QTest::newRow("unknown procedure with schema")
+            << "exec dbo.NoExiste"
+            << "Could not find stored procedure 'dbo.NoExiste'." << qint64(2812);
+        QTest::newRow("another schema")
+            << "exec otro.DemoPrueba_Eco 1"
+            << "Could not find stored procedure 'otro.DemoPrueba_Eco'." << qint64(2812);
+        QTest::newRow("too many arguments")
+            << "exec DemoPrueba_Eco 1,'a','20240101',1,2,'c',7"
+            << "Procedure or function DemoPrueba_Eco has too many arguments specified."
+            << qint64(8144);
+        QTest::newRow("unknown parameter")
+            << "exec DemoPrueba_Eco @nada = 1"
+            << "@nada is not a parameter for procedure DemoPrueba_Eco." << qint64(8145);
+        QTest::newRow("positional after named")
+            << "exec DemoPrueba_Eco @numero = 1, 'a'"
+            << "Must pass parameter number 2 and subsequent parameters as '@name = value'. After "
+               "the form '@name = value' has been used, all subsequent parameters must be passed "
+               "in the form '@name = value'."
+            << qint64(119);
+        QTest::newRow("parameter twice")
+            << "exec DemoPrueba_Eco 1, @numero = 2"
+            << "Parameter '@numero' was supplied multiple times." << qint64(8143);
+        QTest::newRow("text for a number")
+            << "exec DemoPrueba_Eco 'abc'"
+            << "Conversion failed when converting the varchar value 'abc' to data type int."
+            << qint64(245);
+        QTest::newRow("number out of range")
+            << "exec DemoPrueba_Eco 3000000000"
+            << "Arithmetic overflow error converting expression to data type int." << qint64(8115);
+        QTest::newRow("text for a decimal")
+            << "exec DemoPrueba_Eco 1, 'a', @importe = 'x'"
+            << "Error converting data type varchar to numeric." << qint64(8114);
+        QTest::newRow("impossible date")
+            << "exec DemoPrueba_Eco 1, 'a', '20241341'"
+            << "Conversion failed when converting date and/or time from character string."
+            << qint64(241);
+        QTest::newRow("second statement") << "exec DemoPrueba_Eco 1; select 2"
+                                          << "Incorrect syntax near 'select'." << qint64(102);
+        QTest::newRow("unterminated literal")
+            << "exec DemoPrueba_Eco 'a"
+            << "Unclosed quotation mark after the character string 'a'." << qint64(105);
+        QTest::newRow("unknown table") << "select * from dbo.NoHay"
+                                       << "Invalid object name 'NoHay'." << qint64(208);
+        QTest::newRow("unknown column") << "select nada from empresas"
+                                        << "Invalid column name 'nada'." << qint64(207);
+        QTest::newRow("unknown qualified column")
+            << "select a.nada from empresas as a"
+            << "The multi-part identifier \"a.nada\" could not be bound." << qint64(4104);
+        QTest::newRow("bad syntax") << "select from where"
+                                    << "Incorrect syntax near 'from'." << qint64(102);
+        QTest::newRow("undeclared variable")
+            << "select @x"
+            << "Must declare the scalar variable \"@x\"." << qint64(137);
+        QTest::newRow("bad date in a variable")
+            << "declare @f datetime = '2024-13-01' select @f"
+            << "Conversion failed when converting date and/or time from character string."
+            << qint64(241);
+        QTest::newRow("bad date in MONTH")
+            << "select month('31/01/2024')"
+            << "Conversion failed when converting date and/or time from character string."
+            << qint64(241);
+        QTest::newRow("variable declared twice")
+            << "declare @a int = 1, @a int = 2 select @a"
+            << "The variable name '@a' has already been declared. Variable names must be unique "
+               "within a query batch or stored procedure."
+            << qint64(134);
+        QTest::newRow("unknown function")
+            << "select isdate('x')"
+            << "'isdate' is not a recognized built-in function name." << qint64(195);
+    }
+
+    void errors()
+    {
+        QFETCH(QString, statement);
+        QFETCH(QString, description);
+        QFETCH(qint64, number);
+
+        const Outcome outcome = m_backend.run(statement, true);
+        QVERIFY(!outcome.ok);
+        QCOMPARE(outcome.errors.size(), 1);
+        QCOMPARE(outcome.errors.first().description, description);
+        QCOMPARE(outcome.errors.first().nativeNumber, number);
+        QCOMPARE(outcome.rows.size(), 0);
+    }
+
+    // Every procedure's header names and types its result columns as they come out.
+    void headersMatchResults()
+    {
+        const DemoProcedureCatalog &catalog = DemoProcedureCatalog::embedded();
+        QCOMPARE(catalog.errors(), QStringList());
+        QVERIFY(catalog.procedures().size() >= 7);
+        for (const DemoProcedure *procedure : catalog.procedures()) {
+            if (procedure->columns.isEmpty())
+                continue;
+            const Outcome outcome = query(QStringLiteral("exec ") + procedure->name);
+            QVERIFY2(outcome.ok, qPrintable(procedure->name));
+            QStringList declared;
+            for (const DemoColumn &c : procedure->columns)
+                declared.append(
+                    QStringLiteral("%1 %2%3").arg(c.name, c.type.letter).arg(c.type.length));
+            QCOMPARE(describe(outcome.columns), declared);
+        }
+    }
+
+    void closedConnection()
+    {
+        DemoBackend closed(DemoBackend::inMemory());
+        QVERIFY(!closed.isOpen());
+        const Outcome outcome = closed.run(QStringLiteral("exec QuelvaroGetOperationYears"), true);
+        QVERIFY(!outcome.ok);
+        QCOMPARE(outcome.errors.value(0).description, QStringLiteral("Connection closed"));
+    }
+};
+
+QTEST_APPLESS_MAIN(TestDemoBackend)
+#include "tst_demo_backend.moc"
