@@ -3,6 +3,8 @@
 // Each verb lives in its own file; this table lists them.
 int verbSql(const QStringList &args);
 int verbDemo(const QStringList &args);
+int verbXls(const QStringList &args);
+int verbXlsx(const QStringList &args);
 // (new verbs: declare here)
 
 namespace Cli {
@@ -13,6 +15,12 @@ const QList<Verb> &verbs()
         {"sql", "sql \"INSTRUCCION\"        ejecuta una instruccion y escribe columnas y filas en CSV",
          verbSql},
         {"demo", "demo --salida CARPETA     produce la salida de demostracion en CARPETA", verbDemo},
+        {"xls", "xls ARCHIVO --titulo T [--titulo2 T] [--detalle D] [--15x11] -- INSTRUCCION\n"
+                "                           escribe las filas de la instruccion en una hoja .xls",
+         verbXls},
+        {"xlsx", "xlsx ARCHIVO --titulo T [--titulo2 T] -- INSTRUCCION\n"
+                 "                           escribe las filas de la instruccion en un libro .xlsx",
+         verbXlsx},
         // (new verbs: add here)
     };
     return list;
