@@ -180,6 +180,19 @@ ArrayBrowse::ArrayBrowse(QWidget *parent)
     connect(m_proxy, &QAbstractItemModel::rowsInserted, this, [this] { syncCurrent(); });
 }
 
+ArrayBrowse::~ArrayBrowse()
+{
+    // The parts go away one by one after this; none of them may call back into a grid
+    // that is half gone (a hiding header, a model reset by its source's deletion).
+    m_view->horizontalHeader()->disconnect(this);
+    m_view->horizontalScrollBar()->disconnect(this);
+    m_view->selectionModel()->disconnect(this);
+    m_view->disconnect(this);
+    m_proxy->disconnect(this);
+    m_model->disconnect(this);
+    m_filterEdits.clear();
+}
+
 QTableView *ArrayBrowse::view() const
 {
     return m_view;

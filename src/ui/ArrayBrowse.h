@@ -26,6 +26,7 @@ class ArrayBrowse : public QWidget
 
 public:
     explicit ArrayBrowse(QWidget *parent = nullptr);
+    ~ArrayBrowse() override;
 
     void setColumns(const QList<ArrayBrowseColumn> &columns);
     // Replaces the rows; columns, filters and sort order stay. The first shown row

@@ -246,6 +246,8 @@ private slots:
         grid.setColumns(sampleColumns());
         grid.setFilterBarVisible(true);
         grid.setRows(sampleRows());
+        grid.resize(600, 300);
+        grid.show();
         for (int c = 0; c < filters.size(); ++c)
             grid.filterEdit(c)->setText(filters.at(c)); // as if typed
         QCOMPARE(shownRows(grid), expected);
