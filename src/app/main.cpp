@@ -1,0 +1,52 @@
+// Quelvaro: the program entry. Names the application, starts the session,
+// scales the forms to the fonts of this machine and shows the first form; the
+// program ends when its last window closes.
+
+#include "app/TAConfig.h"
+#include "core/AppData.h"
+#include "core/Messages.h"
+#include "core/Paths.h"
+#include "ui/DesktopShell.h"
+#include "ui/FormKit.h"
+#include "ui/GuiMessageSink.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QTextStream>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(applicationTitle());
+    FormKit::initResources();
+    QApplication::setWindowIcon(FormKit::icon(QStringLiteral("quelvaro")));
+    FormKit::applyApplicationFont();
+
+    // --dir FOLDER chooses the working folder; the first other argument is a
+    // user name.
+    QStringList arguments = QApplication::arguments().mid(1);
+    const qsizetype dirAt = arguments.indexOf(QStringLiteral("--dir"));
+    if (dirAt >= 0) {
+        if (dirAt + 1 >= arguments.size() || !QFileInfo(arguments[dirAt + 1]).isDir()) {
+            QTextStream(stderr) << "Uso: quelvaro [--dir CARPETA] [USUARIO]\n";
+            return 2;
+        }
+        Paths::setWorkDir(arguments[dirAt + 1]);
+        arguments.remove(dirAt, 2);
+    }
+    AppData::reset(arguments.isEmpty() ? std::nullopt : std::optional<QString>(arguments.first()));
+
+    GuiMessageSink messages;
+    setMessageSink(&messages);
+    DesktopShell desktop;
+    Platform::setShell(&desktop);
+
+    // Until the login form exists the program opens on the connection settings.
+    auto *first = new TAConfig();
+    first->setAttribute(Qt::WA_DeleteOnClose);
+    first->show();
+    const int rc = QApplication::exec();
+    setMessageSink(nullptr);
+    Platform::setShell(nullptr);
+    return rc;
+}
