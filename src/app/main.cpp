@@ -46,6 +46,7 @@ int main(int argc, char *argv[])
     first->setAttribute(Qt::WA_DeleteOnClose);
     first->show();
     const int rc = QApplication::exec();
+    AppData::reset(); // the connection goes while the application object still exists
     setMessageSink(nullptr);
     Platform::setShell(nullptr);
     return rc;

@@ -7,8 +7,12 @@
 #include "core/Messages.h"
 #include "core/Paths.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+
+#include <unistd.h>
 
 namespace {
 
@@ -33,6 +37,17 @@ int main(int argc, char *argv[])
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Headless machines often have no runtime folder; give Qt a private one
+    // rather than a warning on standard error with every run.
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+        const QByteArray runtime = QDir::tempPath().toUtf8() + "/quelvaro-runtime-" +
+                                   QByteArray::number(getuid());
+        QDir().mkpath(QString::fromUtf8(runtime));
+        QFile::setPermissions(QString::fromUtf8(runtime), QFileDevice::ReadOwner |
+                                                             QFileDevice::WriteOwner |
+                                                             QFileDevice::ExeOwner);
+        qputenv("XDG_RUNTIME_DIR", runtime);
+    }
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("Quelvaro"));
     AppData::reset();
@@ -78,6 +93,8 @@ int main(int argc, char *argv[])
     for (const Cli::Verb &verb : Cli::verbs()) {
         if (verbName == QLatin1String(verb.name)) {
             const int rc = verb.run(verbArgs);
+            // The connection goes while the application object still exists.
+            AppData::reset();
             Cli::out().flush();
             Cli::err().flush();
             return rc;
