@@ -93,7 +93,8 @@ QString formatPicture(const QVariant &value, const QString &picture)
         return QString(width, QLatin1Char(' '));
 
     const QString fixed = QString::number(std::fabs(number), 'f', decimals);
-    const bool negative = number < 0 && fixed.contains(QRegularExpression(QStringLiteral("[1-9]")));
+    static const QRegularExpression nonZeroDigit(QStringLiteral("[1-9]"));
+    const bool negative = number < 0 && fixed.contains(nonZeroDigit);
     QString digits = decimals > 0 ? fixed.left(fixed.indexOf(QLatin1Char('.'))) : fixed;
     const QString fraction = decimals > 0 ? fixed.mid(fixed.indexOf(QLatin1Char('.')) + 1) : QString();
     if (digits == QLatin1String("0") && decimals > 0)
