@@ -13,6 +13,8 @@ namespace Cli {
 QTextStream &out();
 QTextStream &err();
 
+QString usageText();
+
 // Prints the problem and the usage text to standard error; returns 2.
 int usage(const QString &problem);
 

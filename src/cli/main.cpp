@@ -62,7 +62,8 @@ int main(int argc, char *argv[])
     for (; i < arguments.size(); ++i) {
         const QString &a = arguments[i];
         if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
-            Cli::usage(QString());
+            Cli::out() << Cli::usageText();
+            Cli::out().flush();
             return 0;
         }
         if (a == QLatin1String("--dir") || a == QLatin1String("--traza-sql")) {

@@ -1,0 +1,60 @@
+#pragma once
+
+// Runs quelvaro-cli in a working folder of its own for end-to-end tests.
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+struct CliRun
+{
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+class CliRunner
+{
+public:
+    // A working folder whose config.ini opens the demo database. The database
+    // file is shared by every run in the folder.
+    CliRunner()
+    {
+        QFile ini(m_dir.filePath(QStringLiteral("config.ini")));
+        ini.open(QIODevice::WriteOnly);
+        ini.write("[CONFIG]\nSERVER=(local)\nBD=QuelvaroDemo\nAUTOWIN=.F.\nDEMO=quelvaro-demo.db\n");
+    }
+
+    QString dir() const { return m_dir.path(); }
+    QString path(const QString &name) const { return m_dir.filePath(name); }
+
+    static QString binary()
+    {
+        return QStringLiteral(QUELVARO_BINARY_DIR "/bin/quelvaro-cli");
+    }
+
+    CliRun run(const QStringList &arguments, const QStringList &extraEnvironment = {}) const
+    {
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        for (const QString &assignment : extraEnvironment) {
+            const qsizetype eq = assignment.indexOf(QLatin1Char('='));
+            env.insert(assignment.left(eq), assignment.mid(eq + 1));
+        }
+        process.setProcessEnvironment(env);
+        process.start(binary(), QStringList{QStringLiteral("--dir"), dir()} + arguments);
+        process.waitForFinished(240000);
+        CliRun result;
+        result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        result.out = QString::fromUtf8(process.readAllStandardOutput());
+        result.err = QString::fromUtf8(process.readAllStandardError());
+        return result;
+    }
+
+private:
+    QTemporaryDir m_dir;
+};

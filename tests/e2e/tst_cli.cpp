@@ -1,0 +1,78 @@
+#include "CliRunner.h"
+
+#include <QTest>
+
+class TestCli : public QObject
+{
+    Q_OBJECT
+    CliRunner m_cli;
+
+private slots:
+    void sqlPrintsCsv()
+    {
+        const CliRun r = m_cli.run({"sql", "exec DemoPrueba_Eco 5, 'a,\"b\"', '20240131', 0, 12.5, 'ñ'"});
+        QCOMPARE(r.err, QString());
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(r.out, QStringLiteral("numero,texto,fecha,dia,bandera,importe,clave\n"
+                                       "5,\"a,\"\"b\"\"\",2024-01-31,2024-01-31,0,12.5,ñ    \n"));
+    }
+
+    void sqlWithoutResultSetPrintsNothing()
+    {
+        const CliRun r = m_cli.run({"sql", "exec QuelvaroInsertaEmpresasSeleccionadas 5, 1"});
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(r.out, QString());
+    }
+
+    void failuresAndUsage_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("errStart");
+        QTest::newRow("server error") << QStringList{"sql", "exec QuelvaroNoExiste"} << 1
+                                      << "exec QuelvaroNoExiste\n\nCould not find stored procedure 'QuelvaroNoExiste'. [# 2812]";
+        QTest::newRow("no verb") << QStringList{} << 2 << "Falta la orden.";
+        QTest::newRow("unknown verb") << QStringList{"nada"} << 2 << "Orden desconocida: nada";
+        QTest::newRow("sql without statement") << QStringList{"sql"} << 2
+                                               << "La orden sql lleva una sola instruccion entre comillas.";
+        QTest::newRow("unknown option") << QStringList{"--nada", "sql", "x"} << 2
+                                        << "Opcion desconocida: --nada";
+    }
+    void failuresAndUsage()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(int, exitCode);
+        QFETCH(QString, errStart);
+        const CliRun r = m_cli.run(args);
+        QCOMPARE(r.exitCode, exitCode);
+        QVERIFY2(r.err.startsWith(errStart), qPrintable(r.err));
+        QCOMPARE(r.out, QString());
+    }
+
+    void helpAndMissingFolder()
+    {
+        const CliRun help = m_cli.run({"--help"});
+        QCOMPARE(help.exitCode, 0);
+        QVERIFY(help.out.contains("--traza-sql ARCHIVO"));
+        QCOMPARE(help.err, QString());
+        QProcess p;
+        p.start(CliRunner::binary(), {"--dir", m_cli.path("no-existe"), "sql", "select 1"});
+        p.waitForFinished();
+        QCOMPARE(p.exitCode(), 2);
+    }
+
+    void traceFileRecordsStatements()
+    {
+        const QString trace = m_cli.path("traza.sql");
+        const CliRun r = m_cli.run({"--traza-sql", trace, "sql", "exec QuelvaroGetOperationYears "});
+        QCOMPARE(r.exitCode, 0);
+        QFile f(trace);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(f.readAll());
+        QVERIFY2(text.contains("\nexec QuelvaroGetOperationYears \n"), qPrintable(text));
+        QVERIFY(text.startsWith("-- "));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCli)
+#include "tst_cli.moc"
