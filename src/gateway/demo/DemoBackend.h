@@ -23,7 +23,7 @@ class DemoProcedureCatalog;
 class DemoBackend : public Backend
 {
 public:
-    // A path of the file, generated when missing or outdated; kInMemory for a
+    // The database file, generated when missing or outdated; inMemory() for a
     // fresh database in memory.
     explicit DemoBackend(QString path);
     ~DemoBackend() override;
