@@ -206,9 +206,12 @@ void Biff2Writer::integer(int row, int column, int font, quint8 borders, quint16
 void Biff2Writer::number(int row, int column, int font, quint8 borders, double value)
 {
     // Whole numbers that fit two bytes take the short record, as Excel does.
-    if (value >= 0 && value <= 65535 && value == std::floor(value)) {
-        integer(row, column, font, borders, static_cast<quint16>(value));
-        return;
+    if (value >= 0 && value <= 65535) {
+        const auto whole = static_cast<quint16>(value);
+        if (whole == value) {
+            integer(row, column, font, borders, whole);
+            return;
+        }
     }
     putDouble(cellHeader(kNumber, 15, row, column, font, borders), value);
 }
@@ -273,26 +276,46 @@ void Biff2Writer::value(int row, int column, int font, quint8 borders, const She
 void Biff2Writer::value(int row, int column, int font, quint8 borders, const QVariant &value,
                         QChar columnType)
 {
-    // The kinds that fill nearly every sheet, without building a SheetValue.
-    switch (value.typeId()) {
-    case QMetaType::Int:
-        if (!value.isNull()) {
-            number(row, column, font, borders, *static_cast<const int *>(value.constData()));
-            return;
-        }
-        break;
+    // The kinds that fill nearly every sheet go straight to their record.
+    const int type = value.typeId();
+    if (type == QMetaType::UnknownType || value.isNull()) {
+        blank(row, column, font, borders);
+        return;
+    }
+    const void *data = value.constData();
+    switch (type) {
+    case QMetaType::Int: {
+        const int whole = *static_cast<const int *>(data);
+        if (whole >= 0 && whole <= 65535)
+            integer(row, column, font, borders, static_cast<quint16>(whole));
+        else
+            number(row, column, font, borders, whole);
+        return;
+    }
+    case QMetaType::LongLong:
+        number(row, column, font, borders,
+               static_cast<double>(*static_cast<const qlonglong *>(data)));
+        return;
     case QMetaType::Double:
-        if (!value.isNull()) {
-            number(row, column, font, borders, *static_cast<const double *>(value.constData()));
-            return;
-        }
-        break;
+        number(row, column, font, borders, *static_cast<const double *>(data));
+        return;
+    case QMetaType::Bool:
+        boolean(row, column, font, borders, *static_cast<const bool *>(data));
+        return;
     case QMetaType::QString:
-        if (columnType != QLatin1Char('N') && !value.isNull()) {
-            label(row, column, font, borders, *static_cast<const QString *>(value.constData()));
+        if (columnType != QLatin1Char('N')) {
+            label(row, column, font, borders, *static_cast<const QString *>(data));
             return;
         }
         break;
+    case QMetaType::QDate: {
+        const QDate &date = *static_cast<const QDate *>(data);
+        if (date.isValid())
+            number(row, column, font, borders, static_cast<double>(dayNumber(date)));
+        else
+            blank(row, column, font, borders);
+        return;
+    }
     default:
         break;
     }

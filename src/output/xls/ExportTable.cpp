@@ -25,3 +25,12 @@ int ExportTable::sizeOf(int column) const
 {
     return column >= 0 && column < sizes.size() ? sizes.at(column) : 0;
 }
+
+QList<QChar> ExportTable::typeLetters() const
+{
+    QList<QChar> letters;
+    letters.reserve(columnCount());
+    for (int column = 0; column < columnCount(); ++column)
+        letters.append(typeOf(column));
+    return letters;
+}

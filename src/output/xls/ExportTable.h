@@ -25,4 +25,6 @@ struct ExportTable
     // Zero-based; a column the lists do not reach counts as text of size 0.
     QChar typeOf(int column) const;
     int sizeOf(int column) const;
+    // typeOf of every named column, looked up once for a whole sheet.
+    QList<QChar> typeLetters() const;
 };

@@ -32,12 +32,13 @@ qsizetype encodeInto(QStringView text, char *out, qsizetype maxChars)
     const char16_t *p = text.utf16();
     const char16_t *end = p + text.size();
     qsizetype written = 0;
-    // Plain ASCII is by far the common case and needs no lookup.
-    while (p != end && written < maxChars && *p < 0x80)
-        out[written++] = static_cast<char>(*p++);
-    if (p == end || written == maxChars)
-        return written;
     while (p != end && written < maxChars) {
+        // ASCII and the Latin-1 letters (accents, "ñ") are the same bytes in
+        // this code page: the bulk of every sheet needs no lookup.
+        if (*p < 0x80 || (*p >= 0xA0 && *p <= 0xFF)) {
+            out[written++] = static_cast<char>(*p++);
+            continue;
+        }
         char32_t codePoint = *p++;
         // A pair of surrogates is one character; a lone one has no meaning.
         if (QChar::isHighSurrogate(codePoint) && p != end && QChar::isLowSurrogate(*p))

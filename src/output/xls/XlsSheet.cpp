@@ -58,12 +58,13 @@ void writeListing(Biff2Writer &w, const Titles &titles, const ExportTable &table
     const int columns = table.columnCount();
     for (int column = 0; column < columns; ++column)
         w.label(3, column, BoldFont, Biff2Writer::AllBorders, table.names.at(column));
+    const QList<QChar> types = table.typeLetters();
     int sheetRow = 4;
     for (const Row &row : table.rows) {
         const int present = std::min(columns, static_cast<int>(row.size()));
         for (int column = 0; column < present; ++column)
             w.value(sheetRow, column, DefaultFont, Biff2Writer::NoBorder, row.at(column),
-                    table.typeOf(column));
+                    types.at(column));
         ++sheetRow;
     }
 }
@@ -80,28 +81,26 @@ void writePayroll15x11(Biff2Writer &w, const Titles &titles, const ExportTable &
     // A marker row puts its amounts on the next line in bold and leaves an
     // empty line after it; the flag is only cleared when the following row
     // reaches column 3, so that row's first two columns are bold too.
+    const QList<QChar> types = table.typeLetters();
     int sheetRow = 5;
     bool marker = false;
     for (const Row &row : table.rows) {
         if (marker)
             ++sheetRow;
+        const int present = static_cast<int>(row.size());
         for (int column = 0; column < columns; ++column) {
-            const QVariant value = column < row.size() ? row.at(column) : QVariant();
             if (column == 2) {
                 if (isMarker(row, table)) {
                     ++sheetRow;
                     w.label(sheetRow, column, SmallFont, Biff2Writer::NoBorder, QString());
                     marker = true;
-                } else {
-                    if (column < row.size())
-                        w.value(sheetRow, column, SmallFont, Biff2Writer::NoBorder, value,
-                                table.typeOf(column));
-                    marker = false;
+                    continue;
                 }
-            } else if (column < row.size()) {
-                w.value(sheetRow, column, marker ? BoldFont : SmallFont, Biff2Writer::NoBorder,
-                        value, table.typeOf(column));
+                marker = false;
             }
+            if (column < present)
+                w.value(sheetRow, column, column != 2 && marker ? BoldFont : SmallFont,
+                        Biff2Writer::NoBorder, row.at(column), types.at(column));
         }
         ++sheetRow;
     }
