@@ -48,7 +48,7 @@ int verbDemo(const QStringList &args)
         const char *file;
         const char *statement;
     } listings[] = {
-        {"empresas.csv", "select empresa, nombre, rfc from dbo.empresas order by empresa"},
+        {"empresas.csv", "select empresa, nombre_empresa, rfc_empresa, registro_patronal from dbo.empresas order by empresa"},
         {"anios-operacion.csv", "exec QuelvaroGetOperationYears "},
     };
     for (const auto &listing : listings) {
