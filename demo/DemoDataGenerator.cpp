@@ -1,5 +1,7 @@
 #include "demo/DemoDataGenerator.h"
 
+#include "demo/DemoAreas.h"
+#include "demo/DemoInserter.h"
 #include "demo/DemoRandom.h"
 #include "demo/Sqlite.h"
 
@@ -16,71 +18,6 @@ namespace {
 constexpr int kFirstYear = 2022;
 constexpr int kLastYear = 2024;
 
-// One prepared INSERT, bound from variants: the generator's only way to write.
-class Inserter
-{
-public:
-    Inserter(sqlite3 *db, const char *sql) : m_db(db)
-    {
-        sqlite3_stmt *statement = nullptr;
-        if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) != SQLITE_OK)
-            m_error = sqliteMessage(db);
-        m_statement.reset(statement);
-    }
-
-    bool insert(std::initializer_list<QVariant> values)
-    {
-        if (!m_error.isEmpty())
-            return false;
-        sqlite3_stmt *st = m_statement.get();
-        sqlite3_reset(st);
-        int index = 1;
-        for (const QVariant &value : values)
-            bind(st, index++, value);
-        if (sqlite3_step(st) != SQLITE_DONE) {
-            m_error = sqliteMessage(m_db);
-            return false;
-        }
-        return true;
-    }
-
-    Result<void> result() const
-    {
-        if (m_error.isEmpty())
-            return {};
-        return Error{QStringLiteral("No se pudo generar la base de datos de demostración."),
-                     m_error};
-    }
-
-private:
-    static void bind(sqlite3_stmt *st, int index, const QVariant &value)
-    {
-        switch (value.typeId()) {
-        case QMetaType::UnknownType:
-            sqlite3_bind_null(st, index);
-            break;
-        case QMetaType::Bool:
-        case QMetaType::Int:
-        case QMetaType::LongLong:
-            sqlite3_bind_int64(st, index, value.toLongLong());
-            break;
-        case QMetaType::QDate: {
-            const QByteArray text = value.toDate().toString(Qt::ISODate).toUtf8();
-            sqlite3_bind_text(st, index, text.constData(), int(text.size()), SQLITE_TRANSIENT);
-            break;
-        }
-        default: {
-            const QByteArray text = value.toString().toUtf8();
-            sqlite3_bind_text(st, index, text.constData(), int(text.size()), SQLITE_TRANSIENT);
-            break;
-        }
-        }
-    }
-
-    sqlite3 *m_db;
-    SqliteStatement m_statement;
-    QString m_error;
-};
 
 struct Company
 {
@@ -399,10 +336,23 @@ Result<void> DemoDataGenerator::run(const Progress &progress)
         {"periodos", &DemoDataGenerator::periods},
         {"empleados", &DemoDataGenerator::employees},
     };
+    // The areas that later parts of the program need, each in its own file;
+    // they read what they need of the tables above back from the database.
+    const std::pair<const char *, Result<void> (*)(sqlite3 *)> areas[] = {
+        {"sesion", &DemoAreas::session},
+        {"nomina", &DemoAreas::payroll},
+        {"rh", &DemoAreas::humanResources},
+    };
     for (const auto &[table, step] : steps) {
         if (progress && !progress(QString::fromLatin1(table)))
             return failure(QStringLiteral("cancelled before %1").arg(QLatin1String(table)));
         if (Result<void> done = (this->*step)(); !done)
+            return done;
+    }
+    for (const auto &[area, step] : areas) {
+        if (progress && !progress(QString::fromLatin1(area)))
+            return failure(QStringLiteral("cancelled before %1").arg(QLatin1String(area)));
+        if (Result<void> done = step(m_db); !done)
             return done;
     }
     return {};
@@ -410,7 +360,7 @@ Result<void> DemoDataGenerator::run(const Progress &progress)
 
 Result<void> DemoDataGenerator::companies()
 {
-    Inserter rows(m_db, "INSERT INTO empresas (empresa, nombre_empresa, rfc_empresa, "
+    DemoInserter rows(m_db, "INSERT INTO empresas (empresa, nombre_empresa, rfc_empresa, "
                         "registro_patronal, ayo_operacion, mes_operacion, domicilio, ciudad, "
                         "estado, codigo_postal) VALUES (?,?,?,?,?,?,?,?,?,?)");
     for (const Company &c : kCompanies) {
@@ -425,7 +375,7 @@ Result<void> DemoDataGenerator::companies()
 
 Result<void> DemoDataGenerator::payrollTypes()
 {
-    Inserter rows(
+    DemoInserter rows(
         m_db, "INSERT INTO tipos_nomina (tipo_nomina, descripcion, dias_periodo) VALUES (?,?,?)");
     for (const PayrollType &t : kPayrollTypes)
         rows.insert({t.number, QString::fromUtf8(t.name), t.days});
@@ -434,7 +384,7 @@ Result<void> DemoDataGenerator::payrollTypes()
 
 Result<void> DemoDataGenerator::costCentres()
 {
-    Inserter rows(m_db, "INSERT INTO centros_costo (empresa, centro, descripcion) VALUES (?,?,?)");
+    DemoInserter rows(m_db, "INSERT INTO centros_costo (empresa, centro, descripcion) VALUES (?,?,?)");
     for (const CostCentre &c : kCostCentres)
         rows.insert({c.company, c.number, QString::fromUtf8(c.name)});
     return rows.result();
@@ -442,7 +392,7 @@ Result<void> DemoDataGenerator::costCentres()
 
 Result<void> DemoDataGenerator::periods()
 {
-    Inserter rows(m_db, "INSERT INTO periodos (empresa, tipo_nomina, ayo_operacion, periodo, "
+    DemoInserter rows(m_db, "INSERT INTO periodos (empresa, tipo_nomina, ayo_operacion, periodo, "
                         "mes_operacion, fecha_inicio, fecha_fin, fecha_pago, cerrado) "
                         "VALUES (?,?,?,?,?,?,?,?,?)");
     for (const Company &c : kCompanies) {
@@ -468,7 +418,7 @@ Result<void> DemoDataGenerator::periods()
 
 Result<void> DemoDataGenerator::employees()
 {
-    Inserter rows(m_db, "INSERT INTO empleados (empresa, codigo, nombres, apellido_paterno, "
+    DemoInserter rows(m_db, "INSERT INTO empleados (empresa, codigo, nombres, apellido_paterno, "
                         "apellido_materno, nombre, sexo, fecha_nacimiento, rfc, curp, afiliacion, "
                         "tipo_nomina, centro, puesto, sindicalizado, fecha_ingreso, fecha_baja, "
                         "activo, sueldo_diario_cent, sdi_cent, email) "

@@ -57,7 +57,15 @@ QString DemoDatabase::schemaText()
     QFile file(QStringLiteral(":/demo/schema.sql"));
     if (!file.open(QIODevice::ReadOnly))
         return {};
-    return QString::fromUtf8(file.readAll());
+    QString text = QString::fromUtf8(file.readAll());
+    // Then each area's tables, in name order.
+    const QDir areas(QStringLiteral(":/demo/schema"));
+    for (const QString &name : areas.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name)) {
+        QFile area(areas.filePath(name));
+        if (area.open(QIODevice::ReadOnly))
+            text += QLatin1Char('\n') + QString::fromUtf8(area.readAll());
+    }
+    return text;
 }
 
 Result<void> DemoDatabase::populate(sqlite3 *db, const Progress &progress)

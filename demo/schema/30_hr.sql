@@ -1,0 +1,1 @@
+-- Tables of the demo database: hr area.
