@@ -5,6 +5,7 @@ int verbSql(const QStringList &args);
 int verbDemo(const QStringList &args);
 int verbXls(const QStringList &args);
 int verbXlsx(const QStringList &args);
+int verbReporte(const QStringList &args);
 // (new verbs: declare here)
 
 namespace Cli {
@@ -21,6 +22,9 @@ const QList<Verb> &verbs()
         {"xlsx", "xlsx ARCHIVO --titulo T [--titulo2 T] -- INSTRUCCION\n"
                  "                           escribe las filas de la instruccion en un libro .xlsx",
          verbXlsx},
+        {"reporte", "reporte PLANTILLA --pdf ARCHIVO [--var CAT.NOMBRE=VALOR]... -- INSTRUCCION\n"
+                    "                           pasa las filas de la instruccion (\"Datos\") por la plantilla a PDF",
+         verbReporte},
         // (new verbs: add here)
     };
     return list;

@@ -1,0 +1,102 @@
+// reporte TEMPLATE --pdf FILE [--var CAT.NAME=VALUE]... -- STATEMENT: the rows of
+// one statement, bound as "Datos", through a template to PDF. The tool for
+// checking a template without the program's windows: everything the template
+// reader and the layout noticed goes to standard error, and a template error
+// gives exit code 1.
+
+#include "cli/Cli.h"
+#include "core/AppData.h"
+#include "core/Paths.h"
+#include "gateway/TSQLQuery.h"
+#include "output/report/GeneraFastReports.h"
+#include "output/report/frReportManager.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <memory>
+
+namespace {
+
+void printLog(const frReportManager &oFr)
+{
+    for (const QString &line : oFr.loadLog().lines())
+        Cli::err() << line << Qt::endl;
+}
+
+} // namespace
+
+int verbReporte(const QStringList &args)
+{
+    Cli::ArgReader reader(args);
+    const QString pdf = reader.option(QStringLiteral("--pdf"));
+    const QStringList vars = reader.options(QStringLiteral("--var"));
+    const QString statement = reader.rest();
+    if (!reader.error().isEmpty())
+        return Cli::usage(reader.error());
+    const QStringList rest = reader.leftovers();
+    if (rest.isEmpty())
+        return Cli::usage(QStringLiteral("Falta la plantilla del reporte."));
+    if (rest.size() > 1)
+        return Cli::usage(QStringLiteral("Argumento desconocido: ") + rest[1]);
+    if (pdf.isEmpty())
+        return Cli::usage(QStringLiteral("Falta --pdf ARCHIVO."));
+
+    ReportVariables variables;
+    for (const QString &v : vars) {
+        const qsizetype eq = v.indexOf(QLatin1Char('='));
+        const qsizetype dot = v.indexOf(QLatin1Char('.'));
+        if (eq < 0 || dot < 0 || dot > eq || dot == 0 || dot + 1 == eq)
+            return Cli::usage(QStringLiteral("La variable «%1» no tiene la forma CATEGORIA.NOMBRE=VALOR.").arg(v));
+        variables.append({v.left(dot), v.mid(dot + 1, eq - dot - 1), v.mid(eq + 1)});
+    }
+
+    // A path to a template, or a name in FReports/ as the folders give it.
+    QString templatePath = Paths::resolve(rest.first());
+    if (!QFileInfo(templatePath).isFile())
+        templatePath = reportTemplatePath(rest.first());
+    if (!QFileInfo(templatePath).isFile()) {
+        Cli::err() << QStringLiteral("No existe la plantilla %1.").arg(rest.first()) << Qt::endl;
+        return 1;
+    }
+
+    std::unique_ptr<TSQLQuery> query;
+    if (!statement.trimmed().isEmpty()) {
+        if (!Cli::connect())
+            return 1;
+        query = std::make_unique<TSQLQuery>(appData().oAdo, statement);
+        query->Create();
+        if (query->failed())
+            return 1;
+    }
+
+    frReportManager oFr;
+    oFr.LoadLangRes(QStringLiteral("spanish.xml"));
+    if (query)
+        AssignDataSource(oFr, ReportSource(query.get()));
+    if (!oFr.LoadFromFile(templatePath)) {
+        Cli::err() << oFr.lastError().message << Qt::endl;
+        if (!oFr.lastError().detail.isEmpty())
+            Cli::err() << oFr.lastError().detail << Qt::endl;
+        printLog(oFr);
+        return 1;
+    }
+    for (const ReportVariable &v : variables)
+        oFr.AddVariable(v.category, v.name, v.value);
+    if (!oFr.PrepareReport()) {
+        printLog(oFr);
+        return 1;
+    }
+    const QString target = QDir(Paths::workDir()).absoluteFilePath(pdf);
+    const Result<void> written = oFr.exportPdf(target);
+    printLog(oFr);
+    if (!written.ok()) {
+        Cli::err() << written.error().message << Qt::endl << written.error().detail << Qt::endl;
+        return 1;
+    }
+    Cli::out() << QDir::toNativeSeparators(target) << Qt::endl;
+    oFr.ClearDataSets();
+    if (query)
+        query->Close();
+    return oFr.loadLog().hasErrors() ? 1 : 0;
+}
