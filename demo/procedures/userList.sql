@@ -1,0 +1,14 @@
+-- PROCEDURE userList
+-- The account of one user: name, description, profile, e-mail address and
+-- the day its password expires.
+-- PARAM @usuario varchar(30)
+-- COLUMN usuario varchar(30)
+-- COLUMN descripcion varchar(60)
+-- COLUMN perfil varchar(20)
+-- COLUMN email varchar(80)
+-- COLUMN expiracion datetime
+SELECT u.usuario, u.descripcion, u.perfil, u.email,
+       datetime(u.fecha_password, '+' || p.dias_vigencia || ' days') AS expiracion
+FROM usuarios AS u
+CROSS JOIN politica_passwords AS p
+WHERE u.usuario = rtrim(@usuario);
