@@ -85,9 +85,20 @@ void drawPie(QPainter &p, const QRectF &area, const ChartData &chart)
         drawCentered(p, area, QStringLiteral("Sin datos"));
         return;
     }
-    const double legendWidth = std::min(area.width() * 0.45, 220.0);
+    QStringList extra;
+    for (double v : s.values)
+        extra.append(QStringLiteral("%1 (%2%)")
+                         .arg(chartValueText(v), Format::groupedFixed(Number::fromDouble(v > 0 ? v / total * 100.0 : 0), 1,
+                                                                       QLatin1Char('.'), QLatin1Char(','))));
+    const QFontMetricsF fm(chartFont(10));
+    double wanted = 0;
+    for (int i = 0; i < s.labels.size(); ++i)
+        wanted = std::max(wanted, fm.horizontalAdvance(s.labels[i] + QStringLiteral("  ") + extra.value(i)) + 14);
+    const double legendWidth = std::min(area.width() * 0.45, wanted);
     const double d = std::max(10.0, std::min(area.height(), area.width() - legendWidth - 10));
-    const QRectF circle(area.left(), area.top() + (area.height() - d) / 2, d, d);
+    // Circle and legend side by side, the pair centred.
+    const double left = area.left() + std::max(0.0, (area.width() - d - 10 - legendWidth) / 2);
+    const QRectF circle(left, area.top() + (area.height() - d) / 2, d, d);
     int start = 90 * 16;
     double accumulated = 0;
     for (int i = 0; i < s.values.size(); ++i) {
@@ -101,12 +112,10 @@ void drawPie(QPainter &p, const QRectF &area, const ChartData &chart)
         p.setPen(QPen(Qt::white, 1));
         p.drawPie(circle, from, to - from);
     }
-    QStringList extra;
-    for (double v : s.values)
-        extra.append(QStringLiteral("%1 (%2%)")
-                         .arg(chartValueText(v), Format::groupedFixed(Number::fromDouble(v > 0 ? v / total * 100.0 : 0), 1,
-                                                                       QLatin1Char('.'), QLatin1Char(','))));
-    drawLegend(p, QRectF(circle.right() + 10, area.top(), area.right() - circle.right() - 10, area.height()),
+    const double legendRows = s.labels.size() * (fm.height() + 3);
+    drawLegend(p,
+               QRectF(circle.right() + 10, area.top() + std::max(0.0, (area.height() - legendRows) / 2), legendWidth,
+                      area.height()),
                s.labels, extra);
 }
 

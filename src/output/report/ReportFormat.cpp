@@ -427,7 +427,10 @@ QString applyDisplayFormat(const DisplayFormat &format, const Value &value)
             if (!value.isText() || !Decimal::fromText(value.toText()))
                 return value.toText();
         }
-        if (format.formatStr.contains(QLatin1Char('%')))
+        // "%2.2n" is a Format conversion; a '%' elsewhere ("0.00 '%'") is a literal.
+        static const QRegularExpression conversion(QStringLiteral("%-?\\d*(\\.\\d*)?[duefgnmsx]"),
+                                                   QRegularExpression::CaseInsensitiveOption);
+        if (format.formatStr.contains(conversion))
             return formatPercent(format.formatStr, value, decimal, thousands);
         if (format.formatStr.isEmpty())
             return value.toNumber().toString().replace(QLatin1Char('.'), decimal);

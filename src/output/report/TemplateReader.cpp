@@ -47,6 +47,9 @@ public:
 
     Result<ReportTemplate> read(const QByteArray &xml)
     {
+        if (xml.trimmed().isEmpty())
+            return Error{QStringLiteral("El archivo no es una plantilla de reporte."),
+                         QStringLiteral("el archivo no tiene ningún elemento")};
         QXmlStreamReader xr(xml);
         Element root;
         bool haveRoot = false;
@@ -348,7 +351,7 @@ private:
         b.printOnLastPage = boolean(e, "PrintOnLastPage", true);
         b.childName = e.str("Child");
         b.dataSet = e.str("DataSetName", e.str("DataSet"));
-        b.rowCount = std::clamp(integer(e, "RowCount", 0), 0, 1000000);
+        b.rowCount = std::clamp(integer(e, "RowCount", 0), 0, 10000); // fixed rows fill forms, not books
         b.filter = e.str("Filter");
         b.condition = e.str("Condition");
         noteEvents(e, QStringLiteral("banda %1").arg(b.name));
