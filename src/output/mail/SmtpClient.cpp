@@ -1,0 +1,279 @@
+#include "output/mail/SmtpClient.h"
+
+#include "core/Platform.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QMimeDatabase>
+#include <QUuid>
+
+#include <curl/curl.h>
+
+#include <memory>
+#include <mutex>
+
+namespace SmtpClient {
+
+namespace {
+
+struct CurlDeleter
+{
+    void operator()(CURL *curl) const { curl_easy_cleanup(curl); }
+    void operator()(curl_slist *list) const { curl_slist_free_all(list); }
+    void operator()(curl_mime *mime) const { curl_mime_free(mime); }
+    void operator()(CURLU *url) const { curl_url_cleanup(url); }
+};
+template <typename T> using CurlPtr = std::unique_ptr<T, CurlDeleter>;
+
+void globalInit()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+// Header values and envelope addresses are one line each: a line break in a
+// stored setting must not start a header of its own.
+QString oneLine(const QString &text)
+{
+    QString line = text;
+    line.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return line.trimmed();
+}
+
+QByteArray angleAddress(const QString &address)
+{
+    return "<" + oneLine(address).toUtf8() + ">";
+}
+
+// Plain text on the wire ends its lines with CRLF, whatever the editor used.
+QByteArray crlfText(const QString &text)
+{
+    QString body = text;
+    body.replace(QLatin1String("\r\n"), QLatin1String("\n"))
+        .replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    body.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+    return body.toUtf8();
+}
+
+const char *loginOptions(Auth auth)
+{
+    switch (auth) {
+    case Auth::Login:
+        return "AUTH=LOGIN";
+    case Auth::Ntlm:
+        return "AUTH=NTLM";
+    case Auth::CramMd5:
+        return "AUTH=CRAM-MD5";
+    case Auth::Plain:
+        return "AUTH=PLAIN";
+    case Auth::Auto:
+        break;
+    }
+    return "AUTH=*";
+}
+
+QByteArray priorityHeader(int priority)
+{
+    return "X-Priority: " + QByteArray::number(priority);
+}
+
+QByteArray importanceHeader(int priority)
+{
+    if (priority < 3)
+        return "Importance: High";
+    if (priority > 3)
+        return "Importance: Low";
+    return "Importance: Normal";
+}
+
+QByteArray messageId(const QString &from)
+{
+    QString domain = oneLine(from).section(QLatin1Char('@'), 1);
+    if (domain.isEmpty())
+        domain = QStringLiteral("quelvaro");
+    return "Message-ID: <" + QUuid::createUuid().toString(QUuid::WithoutBraces).toLatin1() + "@" +
+           domain.toUtf8() + ">";
+}
+
+// The server's address as a URL; libcurl checks the host's form.
+Result<CurlPtr<CURLU>> serverUrl(const Server &server)
+{
+    CurlPtr<CURLU> url(curl_url());
+    if (!url)
+        return Error{QStringLiteral("Out of memory"), {}};
+    QString host = oneLine(server.host);
+    if (host.contains(QLatin1Char(':')) && !host.startsWith(QLatin1Char('[')))
+        host = QLatin1Char('[') + host + QLatin1Char(']');
+    const char *scheme = server.security == Security::ImplicitTls ? "smtps" : "smtp";
+    CURLUcode rc = curl_url_set(url.get(), CURLUPART_SCHEME, scheme, 0);
+    if (rc == CURLUE_OK)
+        rc = curl_url_set(url.get(), CURLUPART_HOST, host.toUtf8().constData(), 0);
+    if (rc == CURLUE_OK && server.port > 0)
+        rc =
+            curl_url_set(url.get(), CURLUPART_PORT, QByteArray::number(server.port).constData(), 0);
+    if (rc != CURLUE_OK)
+        return Error{QStringLiteral("Invalid server address \"%1\": %2")
+                         .arg(host, QString::fromUtf8(curl_url_strerror(rc))),
+                     {}};
+    return url;
+}
+
+} // namespace
+
+QByteArray headerText(const QString &text)
+{
+    const QString line = oneLine(text);
+    bool plain = true;
+    for (const QChar c : line)
+        plain = plain && c.unicode() >= 0x20 && c.unicode() < 0x7f;
+    if (plain)
+        return line.toLatin1();
+
+    // Encoded words of at most 75 characters: 45 bytes of UTF-8 each, never
+    // splitting a character between two words.
+    QList<QByteArray> words;
+    QByteArray chunk;
+    for (qsizetype i = 0; i < line.size();) {
+        const qsizetype width = line.at(i).isHighSurrogate() && i + 1 < line.size() ? 2 : 1;
+        const QByteArray bytes = line.mid(i, width).toUtf8();
+        if (chunk.size() + bytes.size() > 45) {
+            words.append(chunk);
+            chunk.clear();
+        }
+        chunk += bytes;
+        i += width;
+    }
+    if (!chunk.isEmpty())
+        words.append(chunk);
+    QByteArray encoded;
+    for (const QByteArray &word : std::as_const(words)) {
+        if (!encoded.isEmpty())
+            encoded += ' ';
+        encoded += "=?UTF-8?B?" + word.toBase64() + "?=";
+    }
+    return encoded;
+}
+
+Result<void> send(const Server &server, const Message &message)
+{
+    // A receipt without its file is not worth sending: the employee would get
+    // an empty mail and we would log it as delivered.
+    for (const QString &path : message.attachments) {
+        if (!QFileInfo(path).isFile())
+            return Error{QStringLiteral("No se encontro el archivo adjunto ") + path, {}};
+    }
+
+    globalInit();
+    CurlPtr<CURL> curl(curl_easy_init());
+    if (!curl)
+        return Error{QStringLiteral("Out of memory"), {}};
+    CURL *handle = curl.get();
+
+    auto url = serverUrl(server);
+    if (!url)
+        return url.error();
+
+    char errorBuffer[CURL_ERROR_SIZE] = {};
+    curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, errorBuffer);
+    curl_easy_setopt(handle, CURLOPT_CURLU, url->get());
+    curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "smtp,smtps");
+    curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
+
+    // The time-out is how long we wait for the server, at each step: to
+    // connect, for each reply, and while an upload makes no progress. A large
+    // attachment on a slow line is not cut off as long as it moves.
+    const long timeout = server.timeoutSeconds;
+    curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, timeout);
+    curl_easy_setopt(handle, CURLOPT_SERVER_RESPONSE_TIMEOUT, timeout);
+    curl_easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(handle, CURLOPT_LOW_SPEED_TIME, timeout);
+
+    curl_easy_setopt(handle, CURLOPT_USE_SSL,
+                     server.security == Security::None ? long(CURLUSESSL_NONE)
+                                                       : long(CURLUSESSL_ALL));
+    // The server proves who it is before it gets the password.
+    curl_easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, 2L);
+    QByteArray extraCa; // must live until the transfer ends
+    if (!server.extraCaFile.isEmpty()) {
+        QFile file(server.extraCaFile);
+        if (!file.open(QIODevice::ReadOnly))
+            return Error{QStringLiteral("No se pudo leer el certificado ") + server.extraCaFile,
+                         file.errorString()};
+        // A CA blob takes the place of the default bundle file, so the blob
+        // carries that bundle too: the extra certificate adds trust, it does
+        // not replace the system's.
+        char *defaultBundle = nullptr;
+        if (curl_easy_getinfo(handle, CURLINFO_CAINFO, &defaultBundle) == CURLE_OK &&
+            defaultBundle) {
+            QFile bundle(QFile::decodeName(defaultBundle));
+            if (bundle.open(QIODevice::ReadOnly))
+                extraCa = bundle.readAll() + '\n';
+        }
+        extraCa += file.readAll();
+        curl_blob blob{extraCa.data(), size_t(extraCa.size()), CURL_BLOB_NOCOPY};
+        curl_easy_setopt(handle, CURLOPT_CAINFO_BLOB, &blob);
+    }
+
+    const QByteArray user = server.user.toUtf8();
+    const QByteArray password = server.password.toUtf8();
+    if (!server.user.isEmpty()) {
+        curl_easy_setopt(handle, CURLOPT_USERNAME, user.constData());
+        curl_easy_setopt(handle, CURLOPT_PASSWORD, password.constData());
+        curl_easy_setopt(handle, CURLOPT_LOGIN_OPTIONS, loginOptions(server.auth));
+    }
+
+    const QByteArray from = angleAddress(message.from);
+    curl_easy_setopt(handle, CURLOPT_MAIL_FROM, from.constData());
+    CurlPtr<curl_slist> recipients;
+    QList<QByteArray> toHeader;
+    for (const QString &to : message.to) {
+        recipients.reset(curl_slist_append(recipients.release(), angleAddress(to).constData()));
+        toHeader.append(oneLine(to).toUtf8());
+    }
+    curl_easy_setopt(handle, CURLOPT_MAIL_RCPT, recipients.get());
+
+    const QList<QByteArray> headerLines = {
+        "Date: " + Platform::now().toString(Qt::RFC2822Date).toLatin1(),
+        "From: " + oneLine(message.from).toUtf8(),
+        "To: " + toHeader.join(", "),
+        "Subject: " + headerText(message.subject),
+        messageId(message.from),
+        priorityHeader(message.priority),
+        importanceHeader(message.priority),
+    };
+    CurlPtr<curl_slist> headers;
+    for (const QByteArray &line : headerLines)
+        headers.reset(curl_slist_append(headers.release(), line.constData()));
+    curl_easy_setopt(handle, CURLOPT_HTTPHEADER, headers.get());
+
+    CurlPtr<curl_mime> mime(curl_mime_init(handle));
+    const QByteArray body = crlfText(message.body);
+    curl_mimepart *text = curl_mime_addpart(mime.get());
+    curl_mime_data(text, body.constData(), size_t(body.size()));
+    curl_mime_type(text, "text/plain; charset=UTF-8");
+    curl_mime_encoder(text, "quoted-printable");
+    const QMimeDatabase types;
+    for (const QString &path : message.attachments) {
+        curl_mimepart *part = curl_mime_addpart(mime.get());
+        const QByteArray type =
+            types.mimeTypeForFile(path, QMimeDatabase::MatchExtension).name().toUtf8();
+        const CURLcode rc = curl_mime_filedata(part, QFile::encodeName(path).constData());
+        if (rc != CURLE_OK)
+            return Error{QStringLiteral("No se pudo adjuntar el archivo ") + path,
+                         QString::fromUtf8(curl_easy_strerror(rc))};
+        curl_mime_filename(part, QFileInfo(path).fileName().toUtf8().constData());
+        curl_mime_type(part, type.constData());
+        curl_mime_encoder(part, "base64");
+    }
+    curl_easy_setopt(handle, CURLOPT_MIMEPOST, mime.get());
+
+    const CURLcode rc = curl_easy_perform(handle);
+    if (rc == CURLE_OK)
+        return {};
+    const QString description = errorBuffer[0] != '\0' ? QString::fromUtf8(errorBuffer)
+                                                       : QString::fromUtf8(curl_easy_strerror(rc));
+    return Error{description, QString::fromUtf8(curl_easy_strerror(rc))};
+}
+
+} // namespace SmtpClient

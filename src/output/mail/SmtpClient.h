@@ -1,0 +1,54 @@
+#pragma once
+
+#include "core/Result.h"
+
+#include <QString>
+#include <QStringList>
+
+// One message handed to an SMTP server through libcurl: the connection, the
+// login and the MIME message are all built here, so that TEnviaMail only deals
+// with its stored settings.
+namespace SmtpClient {
+
+enum class Security {
+    None,        // plain connection
+    ImplicitTls, // TLS from the first byte (smtps)
+    StartTls,    // plain connection upgraded with STARTTLS, which the server must offer
+};
+
+// The SASL mechanism asked for. Auto lets libcurl pick the strongest one the
+// server offers.
+enum class Auth { Auto, Login, Ntlm, CramMd5, Plain };
+
+struct Server
+{
+    QString host;
+    int port = 0; // 0: the scheme's own port (25, or 465 for implicit TLS)
+    Security security = Security::None;
+    QString user; // empty: no login
+    QString password;
+    Auth auth = Auth::Auto;
+    // A CA certificate file trusted besides the system's bundle, for servers
+    // whose certificate is signed by the company's own authority.
+    QString extraCaFile;
+    int timeoutSeconds = 120;
+};
+
+struct Message
+{
+    QString from;
+    QStringList to; // envelope recipients and To header, in this order
+    QString subject;
+    QString body;            // plain text
+    QStringList attachments; // file paths, in this order
+    int priority = 3;        // 1 highest, 3 normal, 5 lowest
+};
+
+// Sends the message; the error's message is the description for the send log.
+Result<void> send(const Server &server, const Message &message);
+
+// The header form of a text: as it is when plain printable ASCII, otherwise
+// RFC 2047 encoded words in UTF-8. Line breaks become blanks.
+QByteArray headerText(const QString &text);
+
+} // namespace SmtpClient

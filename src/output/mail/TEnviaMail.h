@@ -1,0 +1,80 @@
+#pragma once
+
+#include "core/RowSet.h"
+
+#include <QString>
+#include <QStringList>
+
+// One mail message: it loads the stored mail settings, takes the recipient,
+// subject, body and attachments, sends through SMTP and appends one line with
+// the outcome to the send log "EnvioMail.log" in the working folder.
+//
+//   TEnviaMail mail;                      // creates the log when missing
+//   if (!mail.CargaConfiguracionMail() || !mail.ValidaDatosServidor())
+//       ...                               // the caller shows its own message
+//   mail.titulo = ...; mail.correoDeEmpleado = ...; mail.TextoMail = ...;
+//   mail.AddAttach(pdfPath);
+//   mail.EnviaMail();                     // true when the server took it
+//
+// The fields are texts as the settings store them; flags are "Si" / "No".
+class TEnviaMail
+{
+public:
+    TEnviaMail(); // Inicializa
+
+    QString ServidorMail;
+    QString Mail; // sender, and the address of the optional copy
+    QString Puerto;
+    QString ConCopiaPara;
+    QString mail_user;
+    QString mail_pwd;
+    QString autenticacion; // kept as stored; the login depends on mail_user alone
+    QString tipoAutenticacion;
+    QString NombreMail;
+    QString PuestoMail;
+    QString TextoMail;
+    QString correoDeEmpleado;
+    QStringList attachFiles;
+    QString titulo;
+    QString SSL;
+    QString TSL;
+    // A CA certificate trusted besides the system's ones, for a server signed by
+    // the company's own authority: [CONFIG] MailCA of config.ini, read by
+    // CargaConfiguracionMail; a relative path is taken from the working folder.
+    QString archivoCA;
+    int timeout = 120; // seconds of waiting for the server at each step
+
+    void Inicializa();
+    void ValidaArchivoErrorEnvio();
+    void CreaArchivoErrorEnvio();
+    // "exec getConfiguraMail ": the thirteen settings, one row or none.
+    RowSet obtenConfiguracion();
+    // False only when the settings could not be read; with nothing stored the
+    // fields are empty and the port "0".
+    bool CargaConfiguracionMail();
+    // False when the sender address or the port is empty.
+    bool ValidaDatosServidor() const;
+    // The number of a stored authentication name: -1 automatic, 0 LOGIN, 1 NTLM,
+    // 2 CRAM-MD5, 3 PLAIN, 4 MSN; any other name 0.
+    static int ObtenTipoAutenticacion(const QString &name);
+    void AddAttach(const QString &path);
+    // Sends the message and logs the outcome; true when the server accepted it.
+    bool EnviaMail();
+    // Appends one dated line to the send log; false when it could not be written.
+    bool EscribeEnArchivo(const QString &text);
+    void End();
+
+    // The six names of the authentication list, in its order.
+    static QStringList nombresAutenticacion();
+    // The send log's path.
+    static QString archivoLog();
+
+    // The error description of the last send, empty after a success.
+    const QString &ultimoError() const { return m_ultimoError; }
+    // The last line written to the log, without its line end.
+    const QString &ultimaLinea() const { return m_ultimaLinea; }
+
+private:
+    QString m_ultimoError;
+    QString m_ultimaLinea;
+};

@@ -1,0 +1,154 @@
+#!/usr/bin/python3
+"""A small SMTP server for the mail tests, on 127.0.0.1 and a port the system picks.
+
+It prints "PORT <n>" once it listens, writes every message it accepts as one JSON
+file in --out (the envelope, how the session was secured and authenticated, the
+decoded headers, the body and the attachments in order), and stops when its
+standard input closes.
+
+  smtp_server.py --out DIR [--tls none|starttls|implicit --cert F --key F]
+                 [--user U --password P --mechs LOGIN,PLAIN,CRAM-MD5]
+"""
+
+import argparse
+import asyncio
+import base64
+import email
+import email.policy
+import hmac
+import json
+import logging
+import os
+import ssl
+import sys
+import threading
+import warnings
+
+from aiosmtpd.smtp import MISSING, SMTP, AuthResult, LoginPassword
+
+
+class Handler:
+    def __init__(self, args):
+        self.args = args
+        self.count = 0
+
+    # Not built into aiosmtpd: taught here so that the client's CRAM-MD5 is checked
+    # against a real challenge.
+    async def auth_CRAM__MD5(self, server, args):
+        challenge = f"<{os.getpid()}.{self.count}@quelvaro.test>".encode()
+        answer = await server.challenge_auth(challenge)
+        if answer is MISSING:
+            return AuthResult(success=False, handled=False)
+        user, _, digest = answer.decode("utf-8", "replace").rpartition(" ")
+        expected = hmac.new(self.args.password.encode(), challenge, "md5").hexdigest()
+        ok = user == self.args.user and hmac.compare_digest(digest, expected)
+        if ok:
+            server.session.quelvaro_mechanism = "CRAM-MD5"
+        return AuthResult(success=ok, handled=False,
+                          auth_data=LoginPassword(user.encode(), b""))
+
+    def authenticate(self, server, session, envelope, mechanism, auth_data):
+        ok = (auth_data.login.decode() == self.args.user
+              and auth_data.password.decode() == self.args.password)
+        if ok:
+            session.quelvaro_mechanism = mechanism
+        return AuthResult(success=ok, handled=False)
+
+    async def handle_DATA(self, server, session, envelope):
+        self.count += 1
+        message = email.message_from_bytes(envelope.original_content,
+                                           policy=email.policy.default)
+        body = ""
+        attachments = []
+        for part in message.walk():
+            if part.is_multipart():
+                continue
+            if part.get_filename():
+                attachments.append({
+                    "filename": part.get_filename(),
+                    "content_type": part.get_content_type(),
+                    "data": base64.b64encode(part.get_payload(decode=True)).decode(),
+                })
+            elif part.get_content_type() == "text/plain" and not body:
+                body = part.get_content()
+        if self.args.tls == "implicit":
+            security = "implicit"
+        else:
+            security = "starttls" if session.ssl is not None else "none"
+        record = {
+            "mail_from": envelope.mail_from,
+            "rcpt_tos": envelope.rcpt_tos,
+            "security": security,
+            "mechanism": getattr(session, "quelvaro_mechanism", ""),
+            "subject": str(message.get("Subject", "")),
+            "from": str(message.get("From", "")),
+            "to": str(message.get("To", "")),
+            "x_priority": str(message.get("X-Priority", "")),
+            "charset": message.get_content_charset("") if not message.is_multipart()
+            else next((p.get_content_charset("") for p in message.walk()
+                       if p.get_content_type() == "text/plain"), ""),
+            "body": body,
+            "attachments": attachments,
+        }
+        path = os.path.join(self.args.out, f"mail-{self.count}.json")
+        with open(path + ".tmp", "w", encoding="utf-8") as f:
+            json.dump(record, f, ensure_ascii=False)
+        # Written before the reply, so the client's success means the file is there.
+        os.replace(path + ".tmp", path)
+        return "250 OK"
+
+
+async def serve(args):
+    context = None
+    if args.tls != "none":
+        context = ssl.create_default_context(ssl.Purpose.CLIENT_AUTH)
+        context.load_cert_chain(args.cert, args.key)
+    handler = Handler(args)
+    offered = set(args.mechs.split(",")) if args.mechs else set()
+
+    def factory():
+        kwargs = {}
+        if args.user:
+            kwargs.update(authenticator=handler.authenticate, auth_required=True,
+                          auth_require_tls=False,
+                          auth_exclude_mechanism=[m for m in ("LOGIN", "PLAIN", "CRAM-MD5")
+                                                  if m not in offered])
+        if args.tls == "starttls":
+            kwargs.update(tls_context=context, require_starttls=True)
+        smtp = SMTP(handler, hostname="quelvaro.test", **kwargs)
+        return smtp
+
+    loop = asyncio.get_running_loop()
+    server = await loop.create_server(factory, host="127.0.0.1", port=0,
+                                      ssl=context if args.tls == "implicit" else None)
+    print("PORT", server.sockets[0].getsockname()[1], flush=True)
+
+    stop = asyncio.Event()
+
+    def wait_stdin():
+        sys.stdin.buffer.read()
+        loop.call_soon_threadsafe(stop.set)
+
+    threading.Thread(target=wait_stdin, daemon=True).start()
+    await stop.wait()
+    server.close()
+    await server.wait_closed()
+
+
+def main():
+    # aiosmtpd warns about AUTH without TLS, which the plain-text tests want.
+    logging.getLogger("mail.log").setLevel(logging.ERROR)
+    warnings.simplefilter("ignore")
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--out", required=True)
+    parser.add_argument("--tls", choices=["none", "starttls", "implicit"], default="none")
+    parser.add_argument("--cert")
+    parser.add_argument("--key")
+    parser.add_argument("--user", default="")
+    parser.add_argument("--password", default="")
+    parser.add_argument("--mechs", default="LOGIN,PLAIN")
+    asyncio.run(serve(parser.parse_args()))
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,450 @@
+// The mail sender against a real SMTP server on 127.0.0.1: connection kinds,
+// logins, what arrives, and the exact lines of the send log.
+
+#include "SmtpTestServer.h"
+
+#include "core/Paths.h"
+#include "core/Platform.h"
+#include "output/mail/TEnviaMail.h"
+
+#include <QTest>
+
+namespace {
+
+const QString kSender = QStringLiteral("nominas@quelvaro.test");
+const QString kEmployee = QStringLiteral("empleado@quelvaro.test");
+const QString kUser = QStringLiteral("nominas");
+const QString kPassword = QStringLiteral("clave-S3creta");
+const QString kStamp = QStringLiteral("20240305 14:07:09 ");
+
+} // namespace
+
+class TestEnviaMail : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    MailTest::Certificate m_cert;
+
+    QString logText() const
+    {
+        QFile file(TEnviaMail::archivoLog());
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
+    QString lastLogLine() const
+    {
+        QStringList lines = logText().split(QStringLiteral("\r\n"));
+        if (!lines.isEmpty() && lines.last().isEmpty())
+            lines.removeLast();
+        return lines.isEmpty() ? QString() : lines.last();
+    }
+    // A sender for the test server, as the stored settings would fill it.
+    static void fill(TEnviaMail &mail, int port)
+    {
+        mail.ServidorMail = QStringLiteral("127.0.0.1");
+        mail.Puerto = QString::number(port);
+        mail.Mail = kSender;
+        mail.ConCopiaPara = QStringLiteral("No");
+        mail.SSL = QStringLiteral("No");
+        mail.TSL = QStringLiteral("No");
+        mail.titulo = QStringLiteral("Recibo de Nomina");
+        mail.correoDeEmpleado = kEmployee;
+        mail.TextoMail = QStringLiteral("Hola");
+    }
+    static QByteArray fileBytes(const QString &path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    static void writeFile(const QString &path, const QByteArray &bytes)
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        m_cert = MailTest::makeCertificate(m_dir.path());
+        QVERIFY2(m_cert.error.isEmpty(), qPrintable(m_cert.error));
+        Platform::setClock([] { return QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9)); });
+    }
+    void cleanupTestCase() { Platform::setClock({}); }
+    void init()
+    {
+        Paths::setWorkDir(m_dir.path());
+        QFile::remove(TEnviaMail::archivoLog());
+    }
+
+    void authenticationNumbers_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("number");
+        QTest::newRow("automatic") << "Automatically" << -1;
+        QTest::newRow("login") << "AUTH LOGIN" << 0;
+        QTest::newRow("ntlm") << "AUTH NTLM(Secure Password Authentication)" << 1;
+        QTest::newRow("cram-md5") << "AUTH CRAM-MD5" << 2;
+        QTest::newRow("plain") << "AUTH PLAIN" << 3;
+        QTest::newRow("msn") << "AUTH MSN" << 4;
+        QTest::newRow("empty") << "" << 0;
+        QTest::newRow("unlisted") << "AUTH XOAUTH2" << 0;
+        QTest::newRow("other case") << "auth cram-md5" << 0;
+    }
+    void authenticationNumbers()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, number);
+        QCOMPARE(TEnviaMail::ObtenTipoAutenticacion(name), number);
+    }
+
+    void validaDatosServidor_data()
+    {
+        QTest::addColumn<QString>("mail");
+        QTest::addColumn<QString>("port");
+        QTest::addColumn<bool>("valid");
+        QTest::newRow("both") << kSender << "25" << true;
+        QTest::newRow("no sender") << ""
+                                   << "25" << false;
+        QTest::newRow("no port") << kSender << "" << false;
+        QTest::newRow("nothing stored: port 0") << ""
+                                                << "0" << false;
+        QTest::newRow("blanks are empty") << "   "
+                                          << "25" << false;
+    }
+    void validaDatosServidor()
+    {
+        QFETCH(QString, mail);
+        QFETCH(QString, port);
+        QFETCH(bool, valid);
+        TEnviaMail sender;
+        sender.Mail = mail;
+        sender.Puerto = port;
+        QCOMPARE(sender.ValidaDatosServidor(), valid);
+    }
+
+    void logFile()
+    {
+        {
+            TEnviaMail first;
+            QCOMPARE(QFile::exists(TEnviaMail::archivoLog()), true);
+            QCOMPARE(fileBytes(TEnviaMail::archivoLog()), QByteArray());
+            QCOMPARE(first.EscribeEnArchivo(QStringLiteral("uno")), true);
+        }
+        TEnviaMail second; // an existing log is kept whole
+        QCOMPARE(second.EscribeEnArchivo(QStringLiteral("dos")), true);
+        QCOMPARE(fileBytes(TEnviaMail::archivoLog()),
+                 QByteArray("20240305 14:07:09 uno\r\n20240305 14:07:09 dos\r\n"));
+        QCOMPARE(second.ultimaLinea(), QStringLiteral("20240305 14:07:09 dos"));
+    }
+
+    // Each row: how the server listens and whom it lets in; the settings; the
+    // outcome (an empty error means the server accepted the message).
+    void send_data()
+    {
+        QTest::addColumn<QString>("serverTls");
+        QTest::addColumn<bool>("serverLogin");
+        QTest::addColumn<QString>("mechanisms");
+        QTest::addColumn<QString>("ssl");
+        QTest::addColumn<QString>("tsl");
+        QTest::addColumn<QString>("tipo");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("caFile"); // "cert": the test's certificate
+        QTest::addColumn<QString>("error");
+        QTest::addColumn<QString>("security");
+        QTest::addColumn<QString>("mechanism");
+
+        const QString all = QStringLiteral("LOGIN,PLAIN,CRAM-MD5");
+        QTest::newRow("plain connection") << "none" << false << ""
+                                          << "No"
+                                          << "No"
+                                          << ""
+                                          << ""
+                                          << ""
+                                          << ""
+                                          << "none"
+                                          << "";
+        QTest::newRow("TSL: STARTTLS") << "starttls" << false << ""
+                                       << "No"
+                                       << "Si"
+                                       << ""
+                                       << ""
+                                       << "cert"
+                                       << ""
+                                       << "starttls"
+                                       << "";
+        QTest::newRow("SSL: implicit TLS") << "implicit" << false << ""
+                                           << "Si"
+                                           << "No"
+                                           << ""
+                                           << ""
+                                           << "cert"
+                                           << ""
+                                           << "implicit"
+                                           << "";
+        QTest::newRow("SSL and TSL: STARTTLS") << "starttls" << false << ""
+                                               << "Si"
+                                               << "Si"
+                                               << ""
+                                               << ""
+                                               << "cert"
+                                               << ""
+                                               << "starttls"
+                                               << "";
+        QTest::newRow("AUTH LOGIN") << "none" << true << all << "No"
+                                    << "No"
+                                    << "AUTH LOGIN" << kPassword << ""
+                                    << ""
+                                    << "none"
+                                    << "LOGIN";
+        QTest::newRow("AUTH PLAIN") << "none" << true << all << "No"
+                                    << "No"
+                                    << "AUTH PLAIN" << kPassword << ""
+                                    << ""
+                                    << "none"
+                                    << "PLAIN";
+        QTest::newRow("AUTH CRAM-MD5") << "none" << true << all << "No"
+                                       << "No"
+                                       << "AUTH CRAM-MD5" << kPassword << ""
+                                       << ""
+                                       << "none"
+                                       << "CRAM-MD5";
+        QTest::newRow("Automatically: strongest offered") << "none" << true << all << "No"
+                                                          << "No"
+                                                          << "Automatically" << kPassword << ""
+                                                          << ""
+                                                          << "none"
+                                                          << "CRAM-MD5";
+        QTest::newRow("unlisted name: LOGIN") << "none" << true << all << "No"
+                                              << "No"
+                                              << "" << kPassword << ""
+                                              << ""
+                                              << "none"
+                                              << "LOGIN";
+        QTest::newRow("LOGIN after STARTTLS") << "starttls" << true << all << "No"
+                                              << "Si"
+                                              << "AUTH LOGIN" << kPassword << "cert"
+                                              << ""
+                                              << "starttls"
+                                              << "LOGIN";
+        QTest::newRow("PLAIN inside implicit TLS") << "implicit" << true << all << "Si"
+                                                   << "No"
+                                                   << "AUTH PLAIN" << kPassword << "cert"
+                                                   << ""
+                                                   << "implicit"
+                                                   << "PLAIN";
+
+        QTest::newRow("wrong password") << "none" << true << all << "No"
+                                        << "No"
+                                        << "AUTH LOGIN"
+                                        << "clave-mala"
+                                        << ""
+                                        << "Login denied"
+                                        << ""
+                                        << "";
+        QTest::newRow("no login where one is required") << "none" << true << all << "No"
+                                                        << "No"
+                                                        << "AUTH LOGIN"
+                                                        << ""
+                                                        << ""
+                                                        << "MAIL failed: 530"
+                                                        << ""
+                                                        << "";
+        QTest::newRow("CRAM-MD5 asked, not offered") << "none" << true << "LOGIN,PLAIN"
+                                                     << "No"
+                                                     << "No"
+                                                     << "AUTH CRAM-MD5" << kPassword << ""
+                                                     << "Login denied"
+                                                     << ""
+                                                     << "";
+        QTest::newRow("STARTTLS asked, not offered") << "none" << false << ""
+                                                     << "No"
+                                                     << "Si"
+                                                     << ""
+                                                     << ""
+                                                     << ""
+                                                     << "STARTTLS not supported."
+                                                     << ""
+                                                     << "";
+        QTest::newRow("untrusted certificate") << "starttls" << true << all << "No"
+                                               << "Si"
+                                               << "AUTH LOGIN" << kPassword << ""
+                                               << "SSL certificate problem: self-signed certificate"
+                                               << ""
+                                               << "";
+        QTest::newRow("certificate file missing")
+            << "starttls" << false << ""
+            << "No"
+            << "Si"
+            << ""
+            << ""
+            << "no-existe.pem"
+            << "No se pudo leer el certificado " + m_dir.filePath("no-existe.pem") << ""
+            << "";
+    }
+    void send()
+    {
+        QFETCH(QString, serverTls);
+        QFETCH(bool, serverLogin);
+        QFETCH(QString, mechanisms);
+        QFETCH(QString, ssl);
+        QFETCH(QString, tsl);
+        QFETCH(QString, tipo);
+        QFETCH(QString, password);
+        QFETCH(QString, caFile);
+        QFETCH(QString, error);
+        QFETCH(QString, security);
+        QFETCH(QString, mechanism);
+
+        MailTest::Options options;
+        options.tls = serverTls;
+        if (serverLogin) {
+            options.user = kUser;
+            options.password = kPassword;
+            options.mechanisms = mechanisms;
+        }
+        MailTest::Server server;
+        QVERIFY2(server.start(options, m_cert), qPrintable(server.error()));
+
+        TEnviaMail mail;
+        fill(mail, server.port());
+        mail.SSL = ssl;
+        mail.TSL = tsl;
+        mail.tipoAutenticacion = tipo;
+        if (!password.isEmpty()) {
+            mail.mail_user = kUser;
+            mail.mail_pwd = password;
+        }
+        if (caFile == QLatin1String("cert"))
+            mail.archivoCA = m_cert.cert;
+        else if (!caFile.isEmpty())
+            mail.archivoCA = m_dir.filePath(caFile);
+
+        const bool sent = mail.EnviaMail();
+        const QList<QJsonObject> received = server.messages();
+        QCOMPARE(mail.ultimoError(), error);
+        QCOMPARE(sent, error.isEmpty());
+        if (error.isEmpty()) {
+            QCOMPARE(lastLogLine(), kStamp + kEmployee + QStringLiteral(" Enviado "));
+            QCOMPARE(received.size(), 1);
+            QCOMPARE(received.first().value("security").toString(), security);
+            QCOMPARE(received.first().value("mechanism").toString(), mechanism);
+            QCOMPARE(MailTest::strings(received.first().value("rcpt_tos")), QStringList{kEmployee});
+        } else {
+            QCOMPARE(lastLogLine(), kStamp + kEmployee + QStringLiteral(" No Enviado ") + error);
+            QCOMPARE(received.size(), 0);
+        }
+        if (!password.isEmpty())
+            QCOMPARE(logText().contains(password), false);
+    }
+
+    void copyToSender_data()
+    {
+        QTest::addColumn<QString>("copy");
+        QTest::addColumn<QStringList>("recipients");
+        QTest::addColumn<QString>("toHeader");
+        QTest::newRow("Si") << "Si" << QStringList{kSender, kEmployee}
+                            << kSender + QStringLiteral(", ") + kEmployee;
+        QTest::newRow("No") << "No" << QStringList{kEmployee} << kEmployee;
+        QTest::newRow("empty") << "" << QStringList{kEmployee} << kEmployee;
+    }
+    void copyToSender()
+    {
+        QFETCH(QString, copy);
+        QFETCH(QStringList, recipients);
+        QFETCH(QString, toHeader);
+        MailTest::Server server;
+        QVERIFY2(server.start({}, m_cert), qPrintable(server.error()));
+        TEnviaMail mail;
+        fill(mail, server.port());
+        mail.ConCopiaPara = copy;
+        QCOMPARE(mail.EnviaMail(), true);
+        const QList<QJsonObject> received = server.messages();
+        QCOMPARE(received.size(), 1);
+        QCOMPARE(MailTest::strings(received.first().value("rcpt_tos")), recipients);
+        QCOMPARE(received.first().value("to").toString(), toHeader);
+        QCOMPARE(received.first().value("mail_from").toString(), kSender);
+        // One message, one line, for the employee's address.
+        QCOMPARE(logText(), kStamp + kEmployee + QStringLiteral(" Enviado \r\n"));
+    }
+
+    void messageContent()
+    {
+        QByteArray pdf = "%PDF-1.4\n";
+        for (int i = 0; i < 4096; ++i)
+            pdf.append(char(i % 256));
+        const QByteArray xml = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                              "<cfdi:Comprobante Nombre=\"José Peña Ñúñez\"/>\n")
+                                   .toUtf8();
+        const QString pdfPath = m_dir.filePath(QStringLiteral("ReciboZUNT_00123.pdf"));
+        const QString xmlPath = m_dir.filePath(QStringLiteral("A1B2-C3.xml"));
+        writeFile(pdfPath, pdf);
+        writeFile(xmlPath, xml);
+
+        MailTest::Server server;
+        QVERIFY2(server.start({}, m_cert), qPrintable(server.error()));
+        TEnviaMail mail;
+        fill(mail, server.port());
+        mail.titulo = QStringLiteral("Recibo de Nómina — periodo 05, año 2024");
+        mail.TextoMail =
+            QStringLiteral("Estimado trabajador:\n\nSe adjunta su recibo de nómina.\n"
+                           ".Línea que empieza con punto\r\nAtentamente, Señora Ibáñez");
+        mail.AddAttach(pdfPath);
+        mail.AddAttach(xmlPath);
+        QCOMPARE(mail.EnviaMail(), true);
+
+        const QList<QJsonObject> received = server.messages();
+        QCOMPARE(received.size(), 1);
+        const QJsonObject message = received.first();
+        QCOMPARE(message.value("subject").toString(), mail.titulo);
+        QCOMPARE(message.value("from").toString(), kSender);
+        QCOMPARE(message.value("x_priority").toString(), QStringLiteral("1"));
+        QCOMPARE(message.value("charset").toString(), QStringLiteral("utf-8"));
+        QString body = message.value("body").toString();
+        body.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        QString expectedBody = mail.TextoMail;
+        expectedBody.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        QCOMPARE(body, expectedBody);
+
+        const QJsonArray attachments = message.value("attachments").toArray();
+        QCOMPARE(attachments.size(), 2);
+        QCOMPARE(attachments.at(0)["filename"].toString(), QStringLiteral("ReciboZUNT_00123.pdf"));
+        QCOMPARE(attachments.at(0)["content_type"].toString(), QStringLiteral("application/pdf"));
+        QCOMPARE(QByteArray::fromBase64(attachments.at(0)["data"].toString().toLatin1()), pdf);
+        QCOMPARE(attachments.at(1)["filename"].toString(), QStringLiteral("A1B2-C3.xml"));
+        QCOMPARE(attachments.at(1)["content_type"].toString(), QStringLiteral("application/xml"));
+        QCOMPARE(QByteArray::fromBase64(attachments.at(1)["data"].toString().toLatin1()), xml);
+    }
+
+    // A message whose attachment is missing is not sent at all.
+    void missingAttachment()
+    {
+        MailTest::Server server;
+        QVERIFY2(server.start({}, m_cert), qPrintable(server.error()));
+        const QString missing = m_dir.filePath(QStringLiteral("ReciboZUNT_99999.pdf"));
+        TEnviaMail mail;
+        fill(mail, server.port());
+        mail.AddAttach(missing);
+        QCOMPARE(mail.EnviaMail(), false);
+        QCOMPARE(server.messages().size(), 0);
+        QCOMPARE(lastLogLine(),
+                 kStamp + kEmployee +
+                     QStringLiteral(" No Enviado No se encontro el archivo adjunto ") + missing);
+    }
+
+    void serverDown()
+    {
+        const int port = MailTest::closedPort();
+        TEnviaMail mail;
+        fill(mail, port);
+        QCOMPARE(mail.EnviaMail(), false);
+        const QString prefix = kStamp + kEmployee +
+                               QStringLiteral(" No Enviado Failed to connect to 127.0.0.1 port ") +
+                               QString::number(port);
+        QVERIFY2(lastLogLine().startsWith(prefix), qPrintable(lastLogLine()));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestEnviaMail)
+#include "tst_enviamail.moc"
