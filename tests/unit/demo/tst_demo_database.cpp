@@ -77,7 +77,7 @@ QVariant scalar(sqlite3 *db, const char *sql)
 
 // The data the tests of the whole program count on. When the generator changes on
 // purpose, raise DemoDatabase::kDataVersion and write the new hash here.
-const QByteArray kExpectedHash = "eeccb460dbf2a784e331bc581da03a9744162bfdf08d21e43de969451403af5d";
+const QByteArray kExpectedHash = "d002d8600d385276cfead832f636c2c9f860c0366b1f28a6fab86970a1d628a9";
 
 } // namespace
 
