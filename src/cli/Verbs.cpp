@@ -6,6 +6,7 @@ int verbDemo(const QStringList &args);
 int verbXls(const QStringList &args);
 int verbXlsx(const QStringList &args);
 int verbReporte(const QStringList &args);
+int verbCorreo(const QStringList &args);
 // (new verbs: declare here)
 
 namespace Cli {
@@ -25,6 +26,10 @@ const QList<Verb> &verbs()
         {"reporte", "reporte PLANTILLA --pdf ARCHIVO [--var CAT.NOMBRE=VALOR]... -- INSTRUCCION\n"
                     "                           pasa las filas de la instruccion (\"Datos\") por la plantilla a PDF",
          verbReporte},
+        {"correo", "correo --para DIRECCION --asunto ASUNTO [--cuerpo-archivo ARCHIVO] [--adjunto ARCHIVO]...\n"
+                   "                           envia un correo con la configuracion guardada y escribe la linea\n"
+                   "                           de EnvioMail.log",
+         verbCorreo},
         // (new verbs: add here)
     };
     return list;

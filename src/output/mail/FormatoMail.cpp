@@ -20,8 +20,16 @@ bool exists()
 
 QString read()
 {
-    QFile file(path());
-    if (!file.open(QIODevice::ReadOnly))
+    return readText(path());
+}
+
+QString readText(const QString &path, bool *ok)
+{
+    QFile file(path);
+    const bool opened = file.open(QIODevice::ReadOnly);
+    if (ok)
+        *ok = opened;
+    if (!opened)
         return {};
     QByteArray bytes = file.readAll();
     if (bytes.startsWith("\xEF\xBB\xBF"))

@@ -15,6 +15,9 @@ bool exists();
 // there is no file.
 QString read();
 
+// Any text file read the same way; empty (and ok false) when it cannot be read.
+QString readText(const QString &path, bool *ok = nullptr);
+
 // Replaces the file with the text, in UTF-8; false when it could not be written.
 bool write(const QString &text);
 
