@@ -12,12 +12,15 @@ namespace {
 
 // The database keeps passwords scrambled the way the program sends them: the
 // character at 1-based position n shifted by 10 - (n mod 3). The demo's
-// passwords are plain ASCII, so the shift never wraps.
+// passwords are chosen so that the shifted characters stay in ASCII, where the
+// database's code page and Unicode agree.
 QString scrambled(const char *password)
 {
     QString out = QString::fromLatin1(password);
-    for (int i = 0; i < out.size(); ++i)
+    for (int i = 0; i < out.size(); ++i) {
         out[i] = QChar(out.at(i).unicode() + 10 - (i + 1) % 3);
+        Q_ASSERT(out.at(i).unicode() < 0x80);
+    }
     return out;
 }
 
@@ -39,19 +42,58 @@ struct Account
 const QList<Account> &accounts()
 {
     static const QList<Account> list = {
-        {"administrador", "Administrador del sistema", "ADMINISTRADOR", "sistemas@zunt.com.mx",
-         "tolu4471", "2024-05-06", "QV,RH", "ABCDEFGHIJKLM", {1, 2, 3},
-         {{"zunt2021ab", "2023-06-05"}, {"nomina2023x", "2023-11-06"}}},
-        {"mgarcia", "María Guadalupe García Ramírez", "NOMINAS", "mgarcia@valledelbajio.com.mx",
-         "bajio2024", "2024-04-01", "QV", "ACDEKL", {1, 3}, {{"leon2023mx", "2023-10-02"}}},
-        {"consulta", "Consulta de nóminas sin reportes", "CONSULTA", "consulta@imnorte.com.mx",
-         "norte2024", "2024-03-04", "QV", "", {2}, {}},
+        {"administrador",
+         "Administrador del sistema",
+         "ADMINISTRADOR",
+         "sistemas@zunt.com.mx",
+         "tolu4471",
+         "2024-05-06",
+         "QV,RH",
+         "ABCDEFGHIJKLM",
+         {1, 2, 3},
+         {{"cafe2021ab", "2023-06-05"}, {"nomina2023", "2023-11-06"}}},
+        {"mgarcia",
+         "María Guadalupe García Ramírez",
+         "NOMINAS",
+         "mgarcia@valledelbajio.com.mx",
+         "bajio2024",
+         "2024-04-01",
+         "QV",
+         "ACDEKL",
+         {1, 3},
+         {{"leon2023gt", "2023-10-02"}}},
+        {"consulta",
+         "Consulta de nóminas sin reportes",
+         "CONSULTA",
+         "consulta@imnorte.com.mx",
+         "norte2024",
+         "2024-03-04",
+         "QV",
+         "",
+         {2},
+         {}},
         // May log in but sees no company.
-        {"invitado", "Invitado sin empresas", "CONSULTA", "", "visita2024", "2024-02-05", "QV", "",
-         {}, {}},
+        {"invitado",
+         "Invitado sin empresas",
+         "CONSULTA",
+         "",
+         "visita2024",
+         "2024-02-05",
+         "QV",
+         "",
+         {},
+         {}},
         // An account of another of the maker's programs: not let into this one.
-        {"portal", "Portal de autoservicio", "WEB", "portal@zunt.com.mx", "portal2024",
-         "2024-01-08", "DW", "", {1, 2, 3}, {}},
+        {"portal",
+         "Portal de autoservicio",
+         "WEB",
+         "portal@zunt.com.mx",
+         "portal2024",
+         "2024-01-08",
+         "DW",
+         "",
+         {1, 2, 3},
+         {}},
     };
     return list;
 }
@@ -81,8 +123,8 @@ Result<void> users(sqlite3 *db)
         for (const QString &system : QString::fromLatin1(a.systems).split(QLatin1Char(',')))
             systems.insert({user, system});
         for (const QChar block : QString::fromLatin1(a.blocks))
-            permissions.insert({QStringLiteral("QV"), user, QString(block),
-                                QString(block) + QLatin1Char('1')});
+            permissions.insert(
+                {QStringLiteral("QV"), user, QString(block), QString(block) + QLatin1Char('1')});
         for (const int company : a.companies)
             companies.insert({user, company});
         for (const auto &[password, date] : a.history)
@@ -157,8 +199,8 @@ Result<void> selfServiceAccesses(sqlite3 *db)
     DemoInserter accesses(db, "INSERT INTO drelmo_accesos (empresa, codigo, fecha, accion, "
                               "direccion_ip) VALUES (?,?,?,?,?)");
     DemoRandom rng = DemoRandom::stream("drelmo_accesos");
-    const char *const actions[] = {"Consulta de recibo",     "Descarga de recibo PDF",
-                                   "Descarga de CFDI XML",   "Consulta de vacaciones",
+    const char *const actions[] = {"Consulta de recibo",      "Descarga de recibo PDF",
+                                   "Descarga de CFDI XML",    "Consulta de vacaciones",
                                    "Solicitud de vacaciones", "Cambio de password"};
     for (QDate date(2024, 1, 2); date <= QDate(2024, 6, 28); date = date.addDays(1)) {
         if (date.dayOfWeek() > 5)
@@ -186,7 +228,8 @@ Result<void> selfServiceAccesses(sqlite3 *db)
 // The demo data of the session.
 Result<void> DemoAreas::session(sqlite3 *db)
 {
-    for (Result<void> (*step)(sqlite3 *) : {&users, &settings, &activityLog, &selfServiceAccesses}) {
+    for (Result<void> (*step)(sqlite3 *) :
+         {&users, &settings, &activityLog, &selfServiceAccesses}) {
         if (Result<void> done = step(db); !done)
             return done;
     }

@@ -1,0 +1,44 @@
+#include "app/mdlEmpresa.h"
+
+#include "core/AppData.h"
+#include "gateway/Gateway.h"
+
+RowSet mdlEmpresa::obtenListaEmpresas() const
+{
+    return Gateway::rowSet(StatementBuilder(" exec QuelvaroGetCompanyList '{usuario}'")
+                               .arg("usuario", appData().UsuarioGet.value_or(QString())));
+}
+
+void mdlEmpresa::eliminaEmpresasSeleccionadas() const
+{
+    Gateway::command(StatementBuilder(" exec QuelvaroBorraEmpresasSeleccionadas {key}"));
+}
+
+void mdlEmpresa::insertaEmpresasSeleccionadas(const QString &empresa) const
+{
+    Gateway::command(StatementBuilder(" exec QuelvaroInsertaEmpresasSeleccionadas {key},{empresa}")
+                         .arg("empresa", empresa));
+}
+
+RowSet mdlEmpresa::obtenEmpresasDeConsulta(const QString &tipo) const
+{
+    return Gateway::rowSet(
+        StatementBuilder(" Exec QuelvaroGetCompanyViewList {key},'{tipo}'").arg("tipo", tipo));
+}
+
+QVariant mdlEmpresa::obtenDatosEmpresaRecibo(const QString &empresa, const QString &valor) const
+{
+    const char *column = valor == QLatin1String("1")   ? "nombre_empresa"
+                         : valor == QLatin1String("2") ? "registro_patronal"
+                         : valor == QLatin1String("3") ? "rfc_empresa"
+                                                       : nullptr;
+    if (!column)
+        return QString();
+    const RowSet rows = Gateway::rowSet(
+        StatementBuilder(QStringLiteral(" select %1 from empresas where empresa={empresa}")
+                             .arg(QLatin1String(column)))
+            .arg("empresa", empresa));
+    if (rows.isEmpty() || rows.first().isEmpty())
+        return QString();
+    return rows.first().first();
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "core/RowSet.h"
+
+#include <QString>
+#include <QVariant>
+
+// The company questions of the session: which companies the user may see, the
+// selection recorded on the server under the temporary key, and what the
+// viewer and the receipts ask about one company.
+class mdlEmpresa
+{
+public:
+    // Columns of a company list row.
+    enum Columna { Marca = 0, Numero = 1, Nombre = 2, RegistroPatronal = 3, RFC = 4 };
+
+    RowSet obtenListaEmpresas() const;
+    void eliminaEmpresasSeleccionadas() const;
+    void insertaEmpresasSeleccionadas(const QString &empresa) const;
+    // tipo: "Empresa", "RP" or "RFC".
+    RowSet obtenEmpresasDeConsulta(const QString &tipo) const;
+    // valor "1" the name, "2" the employer registration, "3" the RFC; "" when
+    // there is no such company.
+    QVariant obtenDatosEmpresaRecibo(const QString &empresa, const QString &valor) const;
+};

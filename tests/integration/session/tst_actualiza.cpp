@@ -1,0 +1,254 @@
+// The database script updater on the demo database: which scripts run, the
+// version table's rows and statements, and the failures it lives through.
+
+#include "DemoSession.h"
+
+#include "app/mdlActualiza.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+#include <unistd.h>
+
+namespace {
+
+const QDateTime kWritten(QDate(2024, 3, 5), QTime(14, 7, 9));
+
+void writeScript(const QString &name, const QByteArray &content,
+                 const QDateTime &written = kWritten)
+{
+    QDir().mkpath(QStringLiteral("ActualDB"));
+    QFile file(QStringLiteral("ActualDB/") + name);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(content);
+    file.flush(); // a later write would move the date again
+    QVERIFY(file.setFileTime(written, QFileDevice::FileModificationTime));
+}
+
+const QByteArray kFirst = "CREATE TABLE cambios (folio int, texto varchar(40))\r\nGO\r\n"
+                          "INSERT INTO cambios VALUES (1, 'uno')\r\ngo\r\n";
+const QByteArray kSecond = "INSERT INTO cambios VALUES (2, 'dos')\r\nGO\r\n";
+
+struct Run
+{
+    QStringList scripts; // "name:action"
+    int maximum = -1;
+    int steps = 0;
+};
+
+Run update()
+{
+    Run run;
+    mdlActualiza updater;
+    updater.onInicio = [&run](int maximum) { run.maximum = maximum; };
+    updater.onPaso = [&run] { ++run.steps; };
+    updater.onScript = [&run](const QString &script, mdlActualiza::Accion accion) {
+        run.scripts.append(script + QLatin1Char(':') +
+                           (accion == mdlActualiza::Accion::Nuevo      ? "nuevo"
+                            : accion == mdlActualiza::Accion::Cambiado ? "cambiado"
+                                                                       : "omitido"));
+    };
+    const bool done = updater.Actualiza_BasedeDatos();
+    if (!done)
+        run.scripts.append(QStringLiteral("returned false"));
+    return run;
+}
+
+QString versionTable()
+{
+    QStringList out;
+    for (const Row &row : DemoSession::rows("select Script, Longitud, Hora, CheckSum from "
+                                            "ActualizaDB order by rowid")) {
+        QStringList cells;
+        for (const QVariant &cell : row)
+            cells.append(cell.toString());
+        out.append(cells.join(QLatin1Char(' ')));
+    }
+    return out.join(QLatin1Char('|'));
+}
+
+} // namespace
+
+class TestActualiza : public QObject
+{
+    Q_OBJECT
+
+    DemoSession m_session;
+
+private slots:
+    void init() { m_session.start(); }
+    void cleanup() { m_session.stop(); }
+
+    void noFolderOnlyCreatesTheTable()
+    {
+        ScopedMessageRecorder messages;
+        QCOMPARE(update().scripts, QStringList());
+        QCOMPARE(m_session.sent, QStringList{mdlActualiza::creaTabla()});
+        QCOMPARE(messages.count(), 0);
+        QCOMPARE(DemoSession::value("select count(*) from ActualizaDB").toInt(), 0);
+        // Creating it again when it exists is no error.
+        update();
+        QCOMPARE(messages.count(), 0);
+    }
+
+    void newScriptsRunInNameOrder()
+    {
+        writeScript("ActualizaQuelvaro002.sql", kSecond);
+        writeScript("actualizaquelvaro001.SQL", kFirst);
+        writeScript("Otro.sql", "INSERT INTO cambios VALUES (9, 'no')\r\nGO\r\n");
+        writeScript("ActualizaQuelvaro003.txt", "INSERT INTO cambios VALUES (9, 'no')\r\nGO\r\n");
+        ScopedMessageRecorder messages;
+        const Run run = update();
+        QCOMPARE(run.scripts,
+                 (QStringList{"actualizaquelvaro001.SQL:nuevo", "ActualizaQuelvaro002.sql:nuevo"}));
+        QCOMPARE(messages.count(), 0);
+        const QString sum1 = QString::number(mdlActualiza::checksum(kFirst));
+        const QString sum2 = QString::number(mdlActualiza::checksum(kSecond));
+        QCOMPARE(
+            m_session.sent,
+            (QStringList{mdlActualiza::creaTabla(),
+                         "select Script,Longitud,Fecha,Hora,CheckSum from dbo.ActualizaDB  where "
+                         "script='actualizaquelvaro001.SQL'",
+                         "CREATE TABLE cambios (folio int, texto varchar(40))\r\n",
+                         "INSERT INTO cambios VALUES (1, 'uno')\r\n",
+                         "insert into dbo.ActualizaDB (Script,Longitud,Fecha,Hora,CheckSum)Values("
+                         "'actualizaquelvaro001.SQL','100','20240305','14:07:09','" +
+                             sum1 + "')",
+                         "select Script,Longitud,Fecha,Hora,CheckSum from dbo.ActualizaDB  where "
+                         "script='ActualizaQuelvaro002.sql'",
+                         "INSERT INTO cambios VALUES (2, 'dos')\r\n",
+                         "insert into dbo.ActualizaDB (Script,Longitud,Fecha,Hora,CheckSum)Values("
+                         "'ActualizaQuelvaro002.sql','43','20240305','14:07:09','" +
+                             sum2 + "')"}));
+        QCOMPARE(DemoSession::value("select group_concat(texto, ',') from cambios").toString(),
+                 QStringLiteral("uno,dos"));
+        QCOMPARE(versionTable(), QStringLiteral("actualizaquelvaro001.SQL 100 14:07:09 ") + sum1 +
+                                     QStringLiteral("|ActualizaQuelvaro002.sql 43 14:07:09 ") +
+                                     sum2);
+    }
+
+    void seenScriptsAreSkipped()
+    {
+        writeScript("ActualizaQuelvaro001.sql", kFirst);
+        update();
+        m_session.sent.clear();
+        const Run run = update();
+        QCOMPARE(run.scripts, QStringList{"ActualizaQuelvaro001.sql:omitido"});
+        QCOMPARE(m_session.sent.size(), 2); // the table, the question
+        QCOMPARE(DemoSession::value("select count(*) from cambios").toInt(), 1);
+    }
+
+    void changes_data()
+    {
+        QTest::addColumn<QString>("secondName");
+        QTest::addColumn<QByteArray>("secondContent");
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<int>("rows"); // in cambios afterwards
+        QTest::newRow("one byte more runs it again, every batch")
+            << "ActualizaQuelvaro001.sql"
+            << QByteArray("DROP TABLE cambios\r\nGO\r\n") + kFirst + " "
+            << "ActualizaQuelvaro001.sql:cambiado" << 1;
+        QTest::newRow("the same content under a new name is a new script")
+            << "ActualizaQuelvaro002.sql"
+            << QByteArray("INSERT INTO cambios VALUES (1, 'uno')\r\nGO\r\n")
+            << "ActualizaQuelvaro002.sql:nuevo" << 2;
+        QTest::newRow("a new date alone changes nothing")
+            << "ActualizaQuelvaro001.sql" << kFirst << "ActualizaQuelvaro001.sql:omitido" << 1;
+    }
+    void changes()
+    {
+        QFETCH(QString, secondName);
+        QFETCH(QByteArray, secondContent);
+        QFETCH(QString, action);
+        QFETCH(int, rows);
+        writeScript("ActualizaQuelvaro001.sql", kFirst);
+        update();
+        writeScript(secondName, secondContent, kWritten.addDays(3));
+        m_session.sent.clear();
+        ScopedMessageRecorder messages;
+        const Run run = update();
+        QVERIFY(run.scripts.contains(action));
+        QCOMPARE(messages.count(), 0);
+        const QString sum = QString::number(mdlActualiza::checksum(secondContent));
+        if (action.endsWith(QLatin1String("cambiado")))
+            QCOMPARE(m_session.sent.last(),
+                     QStringLiteral("update dbo.ActualizaDB set Longitud='%1',Fecha='20240308',"
+                                    "Hora='14:07:09',CheckSum='%2' where Script = "
+                                    "'ActualizaQuelvaro001.sql'")
+                         .arg(secondContent.size())
+                         .arg(sum));
+        QCOMPARE(DemoSession::value("select count(*) from cambios").toInt(), rows);
+        QCOMPARE(DemoSession::value(QStringLiteral("select CheckSum from ActualizaDB where Script "
+                                                   "= '%1'")
+                                        .arg(secondName))
+                     .toLongLong(),
+                 mdlActualiza::checksum(secondContent));
+    }
+
+    void failingBatchIsReportedAndTheRestRuns()
+    {
+        writeScript("ActualizaQuelvaro001.sql",
+                    kFirst + "INSERT INTO no_existe VALUES (1)\r\nGO\r\n" + kSecond);
+        ScopedMessageRecorder messages;
+        QCOMPARE(update().scripts, QStringList{"ActualizaQuelvaro001.sql:nuevo"});
+        QCOMPARE(messages.count(), 1);
+        QCOMPARE(messages.last().title, TAdoDataSource::errorTitle());
+        QCOMPARE(DemoSession::value("select group_concat(texto, ',') from cambios").toString(),
+                 QStringLiteral("uno,dos"));
+        // Recorded: it is not tried again until its content changes.
+        messages.clear();
+        QCOMPARE(update().scripts, QStringList{"ActualizaQuelvaro001.sql:omitido"});
+        QCOMPARE(messages.count(), 0);
+    }
+
+    void lastBatchWithoutGoIsDroppedButRecorded()
+    {
+        writeScript("ActualizaQuelvaro001.sql", kFirst + "INSERT INTO cambios VALUES (3, 'tres')");
+        const Run run = update();
+        QCOMPARE(run.scripts, QStringList{"ActualizaQuelvaro001.sql:nuevo"});
+        QCOMPARE(run.maximum, 5);
+        QCOMPARE(run.steps, 5);
+        QCOMPARE(DemoSession::value("select count(*) from cambios").toInt(), 1);
+        QCOMPARE(DemoSession::value("select count(*) from ActualizaDB").toInt(), 1);
+    }
+
+    void negativeChecksumIsKept()
+    {
+        const QByteArray content = "-- " + QByteArray(20, 'z') + "\r\n";
+        QVERIFY(mdlActualiza::checksum(content) < 0);
+        writeScript("ActualizaQuelvaro001.sql", content);
+        QCOMPARE(update().scripts, QStringList{"ActualizaQuelvaro001.sql:nuevo"});
+        QCOMPARE(DemoSession::value("select CheckSum from ActualizaDB").toLongLong(),
+                 mdlActualiza::checksum(content));
+        QCOMPARE(update().scripts, QStringList{"ActualizaQuelvaro001.sql:omitido"});
+    }
+
+    void unreadableFileRunsNothing()
+    {
+        if (QFile::exists("/proc/self") && ::getuid() == 0)
+            QSKIP("root reads every file");
+        writeScript("ActualizaQuelvaro001.sql", kFirst);
+        QFile::setPermissions("ActualDB/ActualizaQuelvaro001.sql", QFileDevice::Permissions());
+        ScopedMessageRecorder messages;
+        QCOMPARE(update().scripts, QStringList{"ActualizaQuelvaro001.sql:nuevo"});
+        QCOMPARE(DemoSession::value("select CheckSum from ActualizaDB").toLongLong(), 0);
+        QCOMPARE(messages.count(), 0);
+    }
+
+    void closedConnectionRecordsNothing()
+    {
+        writeScript("ActualizaQuelvaro001.sql", kFirst);
+        auto demo = appData().oAdo;
+        appData().oAdo = std::make_shared<TAdoDataSource>(nullptr);
+        ScopedMessageRecorder messages;
+        QCOMPARE(update().scripts, QStringList{"ActualizaQuelvaro001.sql:nuevo"});
+        // The table, the question, two batches and the record: each reported.
+        QCOMPARE(messages.count(), 5);
+        appData().oAdo = demo;
+        QCOMPARE(DemoSession::rows("select * from ActualizaDB").size(), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestActualiza)
+#include "tst_actualiza.moc"
