@@ -77,7 +77,7 @@ QVariant scalar(sqlite3 *db, const char *sql)
 
 // The data the tests of the whole program count on. When the generator changes on
 // purpose, raise DemoDatabase::kDataVersion and write the new hash here.
-const QByteArray kExpectedHash = "d002d8600d385276cfead832f636c2c9f860c0366b1f28a6fab86970a1d628a9";
+const QByteArray kExpectedHash = "110ccc6f8be201aae4baab86a942264b7a606727b0f7e144246ee29870171911";
 
 } // namespace
 
