@@ -643,6 +643,10 @@ void writeObject(QXmlStreamWriter &w, const ReportObject &o)
                                                                 : QStringLiteral("smActualHeight"));
         if (o.autoWidth)
             w.writeAttribute(QStringLiteral("AutoWidth"), boolText(true));
+        if (o.gapX != 2.0)
+            w.writeAttribute(QStringLiteral("GapX"), numberText(o.gapX));
+        if (o.gapY != 1.0)
+            w.writeAttribute(QStringLiteral("GapY"), numberText(o.gapY));
         QString text = o.text;
         text.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
         w.writeAttribute(QStringLiteral("Text"), text);
