@@ -38,8 +38,9 @@ const QStringList kColumns = {"depto", "clave", "nombre", "sueldo", "descuento"}
 const RowSet &rows()
 {
     static const RowSet data = [] {
-        static const char *const names[] = {"PEÑA NÚÑEZ JOSÉ", "IBÁÑEZ RUIZ MARÍA", "ÁLVAREZ DÍAZ ÁNGEL",
-                                            "ORTIZ GÓMEZ SOFÍA", "ZAPATA BRAVO RAÚL"};
+        static const char *const names[] = {"PEÑA NÚÑEZ JOSÉ", "IBÁÑEZ RUIZ MARÍA",
+                                            "ÁLVAREZ DÍAZ ÁNGEL", "ORTIZ GÓMEZ SOFÍA",
+                                            "ZAPATA BRAVO RAÚL"};
         quint32 seed = 12345;
         auto next = [&seed] {
             seed = seed * 1103515245u + 12345u;
@@ -48,9 +49,10 @@ const RowSet &rows()
         RowSet r;
         r.reserve(kRows);
         for (int i = 0; i < kRows; ++i)
-            r.append(Row{QStringLiteral("Departamento %1").arg(i / (kRows / kGroups) + 1, 2, 10, QLatin1Char('0')),
-                         10000 + i, QString::fromUtf8(names[next() % 5]), double(next() % 10000000) / 100.0,
-                         double(next() % 500000) / 100.0});
+            r.append(Row{QStringLiteral("Departamento %1")
+                             .arg(i / (kRows / kGroups) + 1, 2, 10, QLatin1Char('0')),
+                         10000 + i, QString::fromUtf8(names[next() % 5]),
+                         double(next() % 10000000) / 100.0, double(next() % 500000) / 100.0});
         return r;
     }();
     return data;
@@ -147,21 +149,31 @@ int directPdf()
     {
         QPdfWriter writer(&file);
         writer.setResolution(96);
-        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF()));
+        writer.setPageLayout(
+            QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF()));
         QPainter p(&writer);
         double y = 0;
         const auto header = [&] {
             ++page;
             y = top;
             p.setFont(title);
-            p.drawText(QRectF(left, y, 740, 20), Qt::AlignLeft | Qt::AlignTop, QStringLiteral("Sueldos por departamento"));
+            p.drawText(QRectF(left, y, 740, 20), Qt::AlignLeft | Qt::AlignTop,
+                       QStringLiteral("Sueldos por departamento"));
             p.setFont(bold);
-            p.drawText(QRectF(left, y + 22, 80, 16), Qt::AlignRight | Qt::AlignTop, QStringLiteral("Clave"));
-            p.drawText(QRectF(left + 90, y + 22, 330, 16), Qt::AlignLeft | Qt::AlignTop, QStringLiteral("Nombre"));
-            p.drawText(QRectF(left + 430, y + 22, 150, 16), Qt::AlignRight | Qt::AlignTop, QStringLiteral("Sueldo"));
-            p.drawText(QRectF(left + 590, y + 22, 150, 16), Qt::AlignRight | Qt::AlignTop, QStringLiteral("Descuento"));
+            p.drawText(QRectF(left, y + 22, 80, 16), Qt::AlignRight | Qt::AlignTop,
+                       QStringLiteral("Clave"));
+            p.drawText(QRectF(left + 90, y + 22, 330, 16), Qt::AlignLeft | Qt::AlignTop,
+                       QStringLiteral("Nombre"));
+            p.drawText(QRectF(left + 430, y + 22, 150, 16), Qt::AlignRight | Qt::AlignTop,
+                       QStringLiteral("Sueldo"));
+            p.drawText(QRectF(left + 590, y + 22, 150, 16), Qt::AlignRight | Qt::AlignTop,
+                       QStringLiteral("Descuento"));
             for (double x : {0.0, 90.0, 430.0, 590.0})
-                p.drawLine(QPointF(left + x, y + 38), QPointF(left + x + (x == 0 ? 80 : x == 90 ? 330 : 150), y + 38));
+                p.drawLine(QPointF(left + x, y + 38), QPointF(left + x +
+                                                                  (x == 0    ? 80
+                                                                   : x == 90 ? 330
+                                                                             : 150),
+                                                              y + 38));
             y += 40;
         };
         const auto footer = [&] {
@@ -185,16 +197,20 @@ int directPdf()
             if (i == 0 || r[0] != data[i - 1][0]) {
                 room(20);
                 p.setFont(group);
-                p.drawText(QRectF(left, y + 2, 740, 16), Qt::AlignLeft | Qt::AlignTop, r[0].toString());
+                p.drawText(QRectF(left, y + 2, 740, 16), Qt::AlignLeft | Qt::AlignTop,
+                           r[0].toString());
                 y += 20;
                 sueldo = descuento = 0;
             }
             room(16);
             p.setFont(plain);
             p.drawText(QRectF(left, y, 80, 16), Qt::AlignRight | Qt::AlignTop, r[1].toString());
-            p.drawText(QRectF(left + 90, y, 330, 16), Qt::AlignLeft | Qt::AlignTop, r[2].toString());
-            p.drawText(QRectF(left + 430, y, 150, 16), Qt::AlignRight | Qt::AlignTop, numbers.toString(r[3].toDouble(), 'f', 2));
-            p.drawText(QRectF(left + 590, y, 150, 16), Qt::AlignRight | Qt::AlignTop, numbers.toString(r[4].toDouble(), 'f', 2));
+            p.drawText(QRectF(left + 90, y, 330, 16), Qt::AlignLeft | Qt::AlignTop,
+                       r[2].toString());
+            p.drawText(QRectF(left + 430, y, 150, 16), Qt::AlignRight | Qt::AlignTop,
+                       numbers.toString(r[3].toDouble(), 'f', 2));
+            p.drawText(QRectF(left + 590, y, 150, 16), Qt::AlignRight | Qt::AlignTop,
+                       numbers.toString(r[4].toDouble(), 'f', 2));
             sueldo += r[3].toDouble();
             descuento += r[4].toDouble();
             y += 16;
@@ -204,9 +220,11 @@ int directPdf()
                 p.drawText(QRectF(left + 90, y + 2, 330, 16), Qt::AlignLeft | Qt::AlignTop,
                            QStringLiteral("Total ") + r[0].toString());
                 p.drawLine(QPointF(left + 430, y + 2), QPointF(left + 580, y + 2));
-                p.drawText(QRectF(left + 430, y + 2, 150, 16), Qt::AlignRight | Qt::AlignTop, numbers.toString(sueldo, 'f', 2));
+                p.drawText(QRectF(left + 430, y + 2, 150, 16), Qt::AlignRight | Qt::AlignTop,
+                           numbers.toString(sueldo, 'f', 2));
                 p.drawLine(QPointF(left + 590, y + 2), QPointF(left + 740, y + 2));
-                p.drawText(QRectF(left + 590, y + 2, 150, 16), Qt::AlignRight | Qt::AlignTop, numbers.toString(descuento, 'f', 2));
+                p.drawText(QRectF(left + 590, y + 2, 150, 16), Qt::AlignRight | Qt::AlignTop,
+                           numbers.toString(descuento, 'f', 2));
                 y += 22;
             }
         }
@@ -234,7 +252,8 @@ void BM_ReportToPdf(benchmark::State &state)
     for (auto _ : state)
         benchmark::DoNotOptimize(pages = reportToPdf());
     state.counters["pages"] = pages;
-    state.counters["rows/s"] = benchmark::Counter(kRows, benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["rows/s"] =
+        benchmark::Counter(kRows, benchmark::Counter::kIsIterationInvariantRate);
     state.counters["peak_MiB"] = childPeakMiB(reportToPdf);
 }
 
@@ -244,7 +263,8 @@ void BM_DirectPdf(benchmark::State &state)
     for (auto _ : state)
         benchmark::DoNotOptimize(pages = directPdf());
     state.counters["pages"] = pages;
-    state.counters["rows/s"] = benchmark::Counter(kRows, benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["rows/s"] =
+        benchmark::Counter(kRows, benchmark::Counter::kIsIterationInvariantRate);
     state.counters["peak_MiB"] = childPeakMiB(directPdf);
 }
 

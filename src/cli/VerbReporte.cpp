@@ -1,5 +1,7 @@
-// reporte TEMPLATE --pdf FILE [--var CAT.NAME=VALUE]... -- STATEMENT: the rows of
-// one statement, bound as "Datos", through a template to PDF. The tool for
+// reporte TEMPLATE --pdf FILE [--var CAT.NAME=VALUE]... [--datos NAME=STATEMENT]...
+// -- STATEMENT: the rows of one statement, bound as "Datos", through a template
+// to PDF; --datos binds more data sets by name (Datos1, Datos2 … of the
+// templates made for several queries). The tool for
 // checking a template without the program's windows: everything the template
 // reader and the layout noticed goes to standard error, and a template error
 // gives exit code 1.
@@ -15,6 +17,7 @@
 #include <QFileInfo>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -31,6 +34,7 @@ int verbReporte(const QStringList &args)
     Cli::ArgReader reader(args);
     const QString pdf = reader.option(QStringLiteral("--pdf"));
     const QStringList vars = reader.options(QStringLiteral("--var"));
+    const QStringList extra = reader.options(QStringLiteral("--datos"));
     const QString statement = reader.rest();
     if (!reader.error().isEmpty())
         return Cli::usage(reader.error());
@@ -47,7 +51,9 @@ int verbReporte(const QStringList &args)
         const qsizetype eq = v.indexOf(QLatin1Char('='));
         const qsizetype dot = v.indexOf(QLatin1Char('.'));
         if (eq < 0 || dot < 0 || dot > eq || dot == 0 || dot + 1 == eq)
-            return Cli::usage(QStringLiteral("La variable «%1» no tiene la forma CATEGORIA.NOMBRE=VALOR.").arg(v));
+            return Cli::usage(
+                QStringLiteral("La variable «%1» no tiene la forma CATEGORIA.NOMBRE=VALOR.")
+                    .arg(v));
         variables.append({v.left(dot), v.mid(dot + 1, eq - dot - 1), v.mid(eq + 1)});
     }
 
@@ -60,20 +66,30 @@ int verbReporte(const QStringList &args)
         return 1;
     }
 
-    std::unique_ptr<TSQLQuery> query;
-    if (!statement.trimmed().isEmpty()) {
-        if (!Cli::connect())
-            return 1;
-        query = std::make_unique<TSQLQuery>(appData().oAdo, statement);
+    QList<QPair<QString, QString>> sources;
+    for (const QString &d : extra) {
+        const qsizetype eq = d.indexOf(QLatin1Char('='));
+        if (eq <= 0 || d.mid(eq + 1).trimmed().isEmpty())
+            return Cli::usage(
+                QStringLiteral("El conjunto «%1» no tiene la forma NOMBRE=INSTRUCCION.").arg(d));
+        sources.append({d.left(eq).trimmed(), d.mid(eq + 1)});
+    }
+    if (!statement.trimmed().isEmpty())
+        sources.prepend({QStringLiteral("Datos"), statement});
+
+    std::vector<std::unique_ptr<TSQLQuery>> queries;
+    if (!sources.isEmpty() && !Cli::connect())
+        return 1;
+    frReportManager oFr;
+    oFr.LoadLangRes(QStringLiteral("spanish.xml"));
+    for (const auto &source : sources) {
+        auto query = std::make_unique<TSQLQuery>(appData().oAdo, source.second);
         query->Create();
         if (query->failed())
             return 1;
+        AssignArrayDataSourceMultiple(oFr, ReportSource(query.get()), source.first);
+        queries.push_back(std::move(query));
     }
-
-    frReportManager oFr;
-    oFr.LoadLangRes(QStringLiteral("spanish.xml"));
-    if (query)
-        AssignDataSource(oFr, ReportSource(query.get()));
     if (!oFr.LoadFromFile(templatePath)) {
         Cli::err() << oFr.lastError().message << Qt::endl;
         if (!oFr.lastError().detail.isEmpty())
@@ -96,7 +112,7 @@ int verbReporte(const QStringList &args)
     }
     Cli::out() << QDir::toNativeSeparators(target) << Qt::endl;
     oFr.ClearDataSets();
-    if (query)
+    for (auto &query : queries)
         query->Close();
     return oFr.loadLog().hasErrors() ? 1 : 0;
 }

@@ -102,7 +102,8 @@ Start start(const QString &cFileReport, bool lActivaDesign)
     s.path = reportTemplatePath(cFileReport);
     s.exists = QFileInfo(s.path).isFile();
     if (!s.exists) {
-        if (!MsgYesNo(QStringLiteral("¿ No Existe el reporte, desea crear uno nuevo ?"), QStringLiteral("Seleccione"))) {
+        if (!MsgYesNo(QStringLiteral("¿ No Existe el reporte, desea crear uno nuevo ?"),
+                      QStringLiteral("Seleccione"))) {
             MsgStop(QStringLiteral("Proceso Cancelado"), QStringLiteral("Atencion"));
             return s;
         }
@@ -144,8 +145,8 @@ QString reportFieldList(const QStringList &columnNames)
 {
     QString list;
     for (int i = 0; i < columnNames.size(); ++i)
-        list += columnNames[i] + QLatin1Char('.') + QString::number(i + 1).rightJustified(3, QLatin1Char('0')) +
-                QLatin1Char(';');
+        list += columnNames[i] + QLatin1Char('.') +
+                QString::number(i + 1).rightJustified(3, QLatin1Char('0')) + QLatin1Char(';');
     return list;
 }
 
@@ -154,7 +155,8 @@ QString reportTemplatePath(const QString &cFileReport)
     return Paths::resolve(QStringLiteral("FReports\\") + cFileReport);
 }
 
-void AssignArrayDataSourceMultiple(frReportManager &oFr, const ReportSource &source, const QString &name)
+void AssignArrayDataSourceMultiple(frReportManager &oFr, const ReportSource &source,
+                                   const QString &name)
 {
     if (source.query())
         bindQuery(oFr, source.query(), name);
@@ -206,9 +208,10 @@ bool GeneraFastReports(const QString &cFileReport, const std::optional<ReportDat
     return true;
 }
 
-bool GeneraFastReportsMultiple(const QString &cFileReport, const std::optional<ReportDataPairs> &aData,
-                               const std::optional<QList<ReportSource>> &oDataRecordSet, bool lActivaDesign,
-                               const ReportVariables &aVariables)
+bool GeneraFastReportsMultiple(const QString &cFileReport,
+                               const std::optional<ReportDataPairs> &aData,
+                               const std::optional<QList<ReportSource>> &oDataRecordSet,
+                               bool lActivaDesign, const ReportVariables &aVariables)
 {
     Q_UNUSED(aData);
     const Start s = start(cFileReport, lActivaDesign);
@@ -224,7 +227,8 @@ bool GeneraFastReportsMultiple(const QString &cFileReport, const std::optional<R
     for (qsizetype n = 0; n < oDataRecordSet->size(); ++n) {
         const ReportSource &entry = oDataRecordSet->at(n);
         if (!entry.isNothing())
-            AssignArrayDataSourceMultiple(oFr, entry, QStringLiteral("Datos") + QString::number(n + 1));
+            AssignArrayDataSourceMultiple(oFr, entry,
+                                          QStringLiteral("Datos") + QString::number(n + 1));
     }
     if (!loadAndPass(oFr, s, aVariables)) {
         finish(oFr);

@@ -71,7 +71,8 @@ bool GeneraFastReports(const QString &cFileReport, const std::optional<ReportDat
 // Several data sets, bound as "Datos" + their position in the list (1, 2, …);
 // entries holding nothing are skipped and the later ones keep their numbers.
 // aData is not used.
-bool GeneraFastReportsMultiple(const QString &cFileReport, const std::optional<ReportDataPairs> &aData,
+bool GeneraFastReportsMultiple(const QString &cFileReport,
+                               const std::optional<ReportDataPairs> &aData,
                                const std::optional<QList<ReportSource>> &oDataRecordSet,
                                bool lActivaDesign = false, const ReportVariables &aVariables = {});
 
@@ -87,7 +88,8 @@ void AssignDataSource(frReportManager &oFr, const ReportRecordSet &data);
 // Each pair: element 1 the data-set name, element 2 the data.
 void AssignArrayDataSource(frReportManager &oFr, const ReportDataPairs &pairs);
 // One source under the given name.
-void AssignArrayDataSourceMultiple(frReportManager &oFr, const ReportSource &source, const QString &name);
+void AssignArrayDataSourceMultiple(frReportManager &oFr, const ReportSource &source,
+                                   const QString &name);
 
 // The field list of a data set: each column name, a point, its position in
 // three digits and ';' ("codigo.001;nombre.002;").

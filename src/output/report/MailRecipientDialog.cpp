@@ -31,7 +31,8 @@ MailRecipientDialog::MailRecipientDialog(const QString &subject, QWidget *parent
     auto *buttons = new QDialogButtonBox(this);
     QPushButton *send = buttons->addButton(QStringLiteral("Enviar"), QDialogButtonBox::AcceptRole);
     send->setObjectName(QStringLiteral("btnEnviar"));
-    QPushButton *cancel = buttons->addButton(QStringLiteral("Cancelar"), QDialogButtonBox::RejectRole);
+    QPushButton *cancel =
+        buttons->addButton(QStringLiteral("Cancelar"), QDialogButtonBox::RejectRole);
     cancel->setObjectName(QStringLiteral("btnCancelar"));
     connect(send, &QPushButton::clicked, this, &MailRecipientDialog::btnEnviarClick);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -61,12 +62,14 @@ void MailRecipientDialog::btnEnviarClick()
 {
     // One or more addresses separated by ';' or ','.
     static const QRegularExpression address(QStringLiteral("^[^@\\s;,]+@[^@\\s;,]+\\.[^@\\s;,]+$"));
-    const QStringList parts = recipient().split(QRegularExpression(QStringLiteral("[;,]")), Qt::SkipEmptyParts);
+    const QStringList parts =
+        recipient().split(QRegularExpression(QStringLiteral("[;,]")), Qt::SkipEmptyParts);
     bool ok = !parts.isEmpty();
     for (const QString &p : parts)
         ok = ok && address.match(p.trimmed()).hasMatch();
     if (!ok) {
-        MsgStop(QStringLiteral("Escriba la dirección de correo del destinatario."), QStringLiteral("Atención!!!"));
+        MsgStop(QStringLiteral("Escriba la dirección de correo del destinatario."),
+                QStringLiteral("Atención!!!"));
         m_to->setFocus();
         return;
     }

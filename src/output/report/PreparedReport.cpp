@@ -54,7 +54,8 @@ void drawShape(QPainter &p, const PageItem &item, const BoxLook &box)
         p.drawRect(r);
         break;
     case ShapeKind::RoundRectangle: {
-        const double radius = std::min({r.width() / 2, r.height() / 2, std::max(2.0, box.frame.width * 4)});
+        const double radius =
+            std::min({r.width() / 2, r.height() / 2, std::max(2.0, box.frame.width * 4)});
         p.drawRoundedRect(r, radius, radius);
         break;
     }
@@ -62,11 +63,13 @@ void drawShape(QPainter &p, const PageItem &item, const BoxLook &box)
         p.drawEllipse(r);
         break;
     case ShapeKind::Triangle:
-        p.drawPolygon(QPolygonF({QPointF(r.center().x(), r.top()), r.bottomRight(), r.bottomLeft()}));
+        p.drawPolygon(
+            QPolygonF({QPointF(r.center().x(), r.top()), r.bottomRight(), r.bottomLeft()}));
         break;
     case ShapeKind::Diamond:
-        p.drawPolygon(QPolygonF({QPointF(r.center().x(), r.top()), QPointF(r.right(), r.center().y()),
-                                 QPointF(r.center().x(), r.bottom()), QPointF(r.left(), r.center().y())}));
+        p.drawPolygon(
+            QPolygonF({QPointF(r.center().x(), r.top()), QPointF(r.right(), r.center().y()),
+                       QPointF(r.center().x(), r.bottom()), QPointF(r.left(), r.center().y())}));
         break;
     case ShapeKind::Diagonal1:
         p.drawLine(r.bottomLeft(), r.topRight());
@@ -132,12 +135,14 @@ void drawText(QPainter &p, const PageItem &item, const TextLook &look)
                 break;
             case HAlign::Right: {
                 const QString s = line.toString();
-                p.drawText(QPointF(content.right() - look.metrics.horizontalAdvance(s), baseline), s);
+                p.drawText(QPointF(content.right() - look.metrics.horizontalAdvance(s), baseline),
+                           s);
                 break;
             }
             case HAlign::Center: {
                 const QString s = line.toString();
-                p.drawText(QPointF(content.left() + (content.width() - look.metrics.horizontalAdvance(s)) / 2,
+                p.drawText(QPointF(content.left() +
+                                       (content.width() - look.metrics.horizontalAdvance(s)) / 2,
                                    baseline),
                            s);
                 break;
@@ -159,9 +164,10 @@ QPageLayout pageLayout(const PreparedPage &page)
 {
     const double wmm = page.width / kPixelsPerMm;
     const double hmm = page.height / kPixelsPerMm;
-    const QPageSize size(QSizeF(std::min(wmm, hmm), std::max(wmm, hmm)), QPageSize::Millimeter, QString(),
-                         QPageSize::ExactMatch);
-    return QPageLayout(size, wmm > hmm ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0));
+    const QPageSize size(QSizeF(std::min(wmm, hmm), std::max(wmm, hmm)), QPageSize::Millimeter,
+                         QString(), QPageSize::ExactMatch);
+    return QPageLayout(size, wmm > hmm ? QPageLayout::Landscape : QPageLayout::Portrait,
+                       QMarginsF(0, 0, 0, 0));
 }
 
 } // namespace
@@ -261,7 +267,8 @@ Result<void> exportPdf(const PreparedReport &report, const QString &path)
     const QString shown = QDir::toNativeSeparators(path);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        return Error{QStringLiteral("No se pudo escribir el archivo PDF %1.").arg(shown), file.errorString()};
+        return Error{QStringLiteral("No se pudo escribir el archivo PDF %1.").arg(shown),
+                     file.errorString()};
     {
         QPdfWriter writer(&file);
         writer.setResolution(96);
@@ -288,7 +295,8 @@ Result<void> exportPdf(const PreparedReport &report, const QString &path)
         painter.end();
     }
     if (!file.commit())
-        return Error{QStringLiteral("No se pudo escribir el archivo PDF %1.").arg(shown), file.errorString()};
+        return Error{QStringLiteral("No se pudo escribir el archivo PDF %1.").arg(shown),
+                     file.errorString()};
     return {};
 }
 
@@ -302,22 +310,31 @@ QString mappedFontFamily(const QString &face)
     if (it != cache.constEnd())
         return *it;
     static const QHash<QString, QStringList> candidates = {
-        {QStringLiteral("arial"), {QStringLiteral("Liberation Sans"), QStringLiteral("Nimbus Sans")}},
-        {QStringLiteral("helvetica"), {QStringLiteral("Liberation Sans"), QStringLiteral("Nimbus Sans")}},
+        {QStringLiteral("arial"),
+         {QStringLiteral("Liberation Sans"), QStringLiteral("Nimbus Sans")}},
+        {QStringLiteral("helvetica"),
+         {QStringLiteral("Liberation Sans"), QStringLiteral("Nimbus Sans")}},
         {QStringLiteral("ms sans serif"), {QStringLiteral("Liberation Sans")}},
         {QStringLiteral("microsoft sans serif"), {QStringLiteral("Liberation Sans")}},
         {QStringLiteral("segoe ui"), {QStringLiteral("Liberation Sans")}},
         {QStringLiteral("calibri"), {QStringLiteral("Liberation Sans")}},
-        {QStringLiteral("tahoma"), {QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans")}},
-        {QStringLiteral("verdana"), {QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans")}},
+        {QStringLiteral("tahoma"),
+         {QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans")}},
+        {QStringLiteral("verdana"),
+         {QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans")}},
         {QStringLiteral("arial narrow"),
-         {QStringLiteral("Liberation Sans Narrow"), QStringLiteral("Nimbus Sans Narrow"), QStringLiteral("Liberation Sans")}},
-        {QStringLiteral("times new roman"), {QStringLiteral("Liberation Serif"), QStringLiteral("Nimbus Roman")}},
-        {QStringLiteral("times"), {QStringLiteral("Liberation Serif"), QStringLiteral("Nimbus Roman")}},
+         {QStringLiteral("Liberation Sans Narrow"), QStringLiteral("Nimbus Sans Narrow"),
+          QStringLiteral("Liberation Sans")}},
+        {QStringLiteral("times new roman"),
+         {QStringLiteral("Liberation Serif"), QStringLiteral("Nimbus Roman")}},
+        {QStringLiteral("times"),
+         {QStringLiteral("Liberation Serif"), QStringLiteral("Nimbus Roman")}},
         {QStringLiteral("georgia"), {QStringLiteral("Liberation Serif")}},
-        {QStringLiteral("courier new"), {QStringLiteral("Liberation Mono"), QStringLiteral("Nimbus Mono PS")}},
+        {QStringLiteral("courier new"),
+         {QStringLiteral("Liberation Mono"), QStringLiteral("Nimbus Mono PS")}},
         {QStringLiteral("courier"), {QStringLiteral("Liberation Mono")}},
-        {QStringLiteral("lucida console"), {QStringLiteral("Liberation Mono"), QStringLiteral("DejaVu Sans Mono")}},
+        {QStringLiteral("lucida console"),
+         {QStringLiteral("Liberation Mono"), QStringLiteral("DejaVu Sans Mono")}},
         {QStringLiteral("consolas"), {QStringLiteral("Liberation Mono")}},
     };
     QString result = face.trimmed().isEmpty() ? QStringLiteral("Liberation Sans") : face.trimmed();

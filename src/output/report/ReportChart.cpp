@@ -14,10 +14,11 @@ namespace Report {
 
 namespace {
 
-const QColor kPalette[] = {QColor(0x2F, 0x6F, 0xB3), QColor(0xE0, 0x7B, 0x22), QColor(0x3E, 0x9A, 0x4A),
-                           QColor(0xC8, 0x3B, 0x3B), QColor(0x7E, 0x5B, 0xA8), QColor(0x8C, 0x6A, 0x3F),
-                           QColor(0xD4, 0x6F, 0xB0), QColor(0x70, 0x70, 0x70), QColor(0xA8, 0xA8, 0x2A),
-                           QColor(0x2A, 0xA8, 0xB8)};
+const QColor kPalette[] = {QColor(0x2F, 0x6F, 0xB3), QColor(0xE0, 0x7B, 0x22),
+                           QColor(0x3E, 0x9A, 0x4A), QColor(0xC8, 0x3B, 0x3B),
+                           QColor(0x7E, 0x5B, 0xA8), QColor(0x8C, 0x6A, 0x3F),
+                           QColor(0xD4, 0x6F, 0xB0), QColor(0x70, 0x70, 0x70),
+                           QColor(0xA8, 0xA8, 0x2A), QColor(0x2A, 0xA8, 0xB8)};
 
 QColor paletteColor(int i)
 {
@@ -87,13 +88,16 @@ void drawPie(QPainter &p, const QRectF &area, const ChartData &chart)
     }
     QStringList extra;
     for (double v : s.values)
-        extra.append(QStringLiteral("%1 (%2%)")
-                         .arg(chartValueText(v), Format::groupedFixed(Number::fromDouble(v > 0 ? v / total * 100.0 : 0), 1,
-                                                                       QLatin1Char('.'), QLatin1Char(','))));
+        extra.append(
+            QStringLiteral("%1 (%2%)")
+                .arg(chartValueText(v),
+                     Format::groupedFixed(Number::fromDouble(v > 0 ? v / total * 100.0 : 0), 1,
+                                          QLatin1Char('.'), QLatin1Char(','))));
     const QFontMetricsF fm(chartFont(10));
     double wanted = 0;
     for (int i = 0; i < s.labels.size(); ++i)
-        wanted = std::max(wanted, fm.horizontalAdvance(s.labels[i] + QStringLiteral("  ") + extra.value(i)) + 14);
+        wanted = std::max(
+            wanted, fm.horizontalAdvance(s.labels[i] + QStringLiteral("  ") + extra.value(i)) + 14);
     const double legendWidth = std::min(area.width() * 0.45, wanted);
     const double d = std::max(10.0, std::min(area.height(), area.width() - legendWidth - 10));
     // Circle and legend side by side, the pair centred.
@@ -114,7 +118,8 @@ void drawPie(QPainter &p, const QRectF &area, const ChartData &chart)
     }
     const double legendRows = s.labels.size() * (fm.height() + 3);
     drawLegend(p,
-               QRectF(circle.right() + 10, area.top() + std::max(0.0, (area.height() - legendRows) / 2), legendWidth,
+               QRectF(circle.right() + 10,
+                      area.top() + std::max(0.0, (area.height() - legendRows) / 2), legendWidth,
                       area.height()),
                s.labels, extra);
 }
@@ -167,8 +172,8 @@ void drawAxes(QPainter &p, const QRectF &area, const ChartData &chart)
         p.setPen(QPen(QColor(0xD8, 0xD8, 0xD8), 0.5));
         p.drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
         p.setPen(Qt::black);
-        drawCentered(p, QRectF(area.left(), y - fm.height() / 2, labelWidth + 2, fm.height()), ticks[i],
-                     Qt::AlignRight | Qt::AlignVCenter);
+        drawCentered(p, QRectF(area.left(), y - fm.height() / 2, labelWidth + 2, fm.height()),
+                     ticks[i], Qt::AlignRight | Qt::AlignVCenter);
     }
     p.setPen(QPen(Qt::black, 1));
     p.drawLine(plot.bottomLeft(), plot.bottomRight());
@@ -203,7 +208,9 @@ void drawAxes(QPainter &p, const QRectF &area, const ChartData &chart)
                 p.setPen(Qt::black);
                 const QString text = chartValueText(s.values[i]);
                 if (sfm.horizontalAdvance(text) <= barWidth + slot * 0.3)
-                    drawCentered(p, QRectF(x - slot * 0.15, bar.top() - sfm.height() - 1, barWidth + slot * 0.3, sfm.height()),
+                    drawCentered(p,
+                                 QRectF(x - slot * 0.15, bar.top() - sfm.height() - 1,
+                                        barWidth + slot * 0.3, sfm.height()),
                                  text, Qt::AlignHCenter | Qt::AlignBottom);
             }
         } else {
@@ -225,7 +232,9 @@ void drawAxes(QPainter &p, const QRectF &area, const ChartData &chart)
             p.setFont(small);
             p.setPen(Qt::black);
             for (int i = 0; i < points.size(); ++i)
-                drawCentered(p, QRectF(points[i].x() - slot / 2, points[i].y() - r - sfm.height() - 1, slot, sfm.height()),
+                drawCentered(p,
+                             QRectF(points[i].x() - slot / 2, points[i].y() - r - sfm.height() - 1,
+                                    slot, sfm.height()),
                              chartValueText(s.values[i]), Qt::AlignHCenter | Qt::AlignBottom);
         }
     }
@@ -234,8 +243,9 @@ void drawAxes(QPainter &p, const QRectF &area, const ChartData &chart)
         double x = plot.left();
         const double y = area.bottom() - legendHeight + 2;
         for (int si = 0; si < seriesCount; ++si) {
-            const QString name = chart.series[si].name.isEmpty() ? QStringLiteral("Serie %1").arg(si + 1)
-                                                                 : chart.series[si].name;
+            const QString name = chart.series[si].name.isEmpty()
+                                     ? QStringLiteral("Serie %1").arg(si + 1)
+                                     : chart.series[si].name;
             p.fillRect(QRectF(x, y + (fm.height() - 8) / 2, 8, 8), paletteColor(si));
             p.setPen(Qt::black);
             p.drawText(QPointF(x + 11, y + fm.ascent()), name);
@@ -264,7 +274,8 @@ void arrangeSeries(ChartData::Series &series, int sortOrder, int topN, const QSt
     std::iota(order.begin(), order.end(), 0);
     if (sortOrder != 0) {
         std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-            return sortOrder == 1 ? series.values[a] < series.values[b] : series.values[a] > series.values[b];
+            return sortOrder == 1 ? series.values[a] < series.values[b]
+                                  : series.values[a] > series.values[b];
         });
     }
     ChartData::Series out;

@@ -31,14 +31,16 @@ ReportDesignerWindow::ReportDesignerWindow(frReportManager &report, QWidget *par
 
     m_fields = new QTreeWidget(this);
     m_fields->setObjectName(QStringLiteral("arbolCampos"));
-    m_fields->setHeaderLabels({QStringLiteral("Datos y campos"), QStringLiteral("Tipo"), QStringLiteral("Total")});
+    m_fields->setHeaderLabels(
+        {QStringLiteral("Datos y campos"), QStringLiteral("Tipo"), QStringLiteral("Total")});
     m_fields->header()->setSectionResizeMode(0, QHeaderView::Stretch);
     for (Report::ReportDataSet *ds : report.dataSets()) {
         auto *top = new QTreeWidgetItem(m_fields, {ds->name()});
         top->setFlags(top->flags() | Qt::ItemIsAutoTristate | Qt::ItemIsUserCheckable);
         for (const Report::FieldInfo &f : Report::analyseFields(*ds)) {
-            auto *item = new QTreeWidgetItem(top, {f.name, f.numeric ? QStringLiteral("número") : QStringLiteral("texto"),
-                                                   f.total ? QStringLiteral("sí") : QString()});
+            auto *item = new QTreeWidgetItem(
+                top, {f.name, f.numeric ? QStringLiteral("número") : QStringLiteral("texto"),
+                      f.total ? QStringLiteral("sí") : QString()});
             item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
             item->setCheckState(0, Qt::Checked);
         }
@@ -73,17 +75,20 @@ ReportDesignerWindow::ReportDesignerWindow(frReportManager &report, QWidget *par
     form->addRow(QStringLiteral("Variables:"), variables);
     form->addRow(QStringLiteral("Se guardará en:"), target);
 
-    auto *explain = new QLabel(QStringLiteral("La plantilla lleva el título y los datos de la empresa, una columna por "
-                                              "campo marcado, totales de las columnas numéricas y el número de página."),
-                               this);
+    auto *explain = new QLabel(
+        QStringLiteral("La plantilla lleva el título y los datos de la empresa, una columna por "
+                       "campo marcado, totales de las columnas numéricas y el número de página."),
+        this);
     explain->setWordWrap(true);
 
     auto *buttons = new QDialogButtonBox(this);
-    QPushButton *preview = buttons->addButton(QStringLiteral("Vista previa"), QDialogButtonBox::ActionRole);
+    QPushButton *preview =
+        buttons->addButton(QStringLiteral("Vista previa"), QDialogButtonBox::ActionRole);
     preview->setObjectName(QStringLiteral("btnVistaPrevia"));
     QPushButton *save = buttons->addButton(QStringLiteral("Guardar"), QDialogButtonBox::AcceptRole);
     save->setObjectName(QStringLiteral("btnGuardar"));
-    QPushButton *cancel = buttons->addButton(QStringLiteral("Cancelar"), QDialogButtonBox::RejectRole);
+    QPushButton *cancel =
+        buttons->addButton(QStringLiteral("Cancelar"), QDialogButtonBox::RejectRole);
     cancel->setObjectName(QStringLiteral("btnCancelar"));
     connect(preview, &QPushButton::clicked, this, &ReportDesignerWindow::btnVistaPreviaClick);
     connect(save, &QPushButton::clicked, this, &ReportDesignerWindow::btnGuardarClick);
@@ -131,8 +136,8 @@ void ReportDesignerWindow::btnVistaPreviaClick()
 {
     const Report::ReportTemplate t = generated();
     Report::LoadLog log;
-    const Report::PreparedReport prepared =
-        Report::prepareReport(t, m_report.dataSets(), m_report.effectiveVariables(), log, Platform::now());
+    const Report::PreparedReport prepared = Report::prepareReport(
+        t, m_report.dataSets(), m_report.effectiveVariables(), log, Platform::now());
     if (m_preview)
         m_preview(prepared, log.lines());
 }
@@ -141,12 +146,14 @@ bool ReportDesignerWindow::saveTemplate()
 {
     const QString path = m_report.fileName();
     if (QFileInfo(path).isFile() &&
-        !MsgYesNo(QStringLiteral("La plantilla %1 ya existe. ¿Desea reemplazarla?").arg(QDir::toNativeSeparators(path)),
+        !MsgYesNo(QStringLiteral("La plantilla %1 ya existe. ¿Desea reemplazarla?")
+                      .arg(QDir::toNativeSeparators(path)),
                   QStringLiteral("Atención!!!")))
         return false;
     const Result<void> r = Report::writeTemplate(generated(), path);
     if (!r.ok()) {
-        MsgStop(r.error().message + QLatin1Char('\n') + r.error().detail, QStringLiteral("Atención!!!"));
+        MsgStop(r.error().message + QLatin1Char('\n') + r.error().detail,
+                QStringLiteral("Atención!!!"));
         return false;
     }
     MsgInfo(QStringLiteral("Se guardó la plantilla %1.").arg(QDir::toNativeSeparators(path)));

@@ -32,7 +32,8 @@ public:
     bool saveTemplate();
 
     // How a preview is shown; the window by default, tests look instead.
-    using PreviewHandler = std::function<void(const Report::PreparedReport &, const QStringList &notes)>;
+    using PreviewHandler =
+        std::function<void(const Report::PreparedReport &, const QStringList &notes)>;
     void setPreviewHandler(PreviewHandler handler) { m_preview = std::move(handler); }
 
 public slots:

@@ -505,9 +505,10 @@ private:
             if (count < info->minArgs || count > info->maxArgs)
                 return fail(QStringLiteral("%1 lleva %2 argumentos")
                                 .arg(name)
-                                .arg(info->minArgs == info->maxArgs
-                                         ? QString::number(info->minArgs)
-                                         : QStringLiteral("de %1 a %2").arg(info->minArgs).arg(info->maxArgs)));
+                                .arg(info->minArgs == info->maxArgs ? QString::number(info->minArgs)
+                                                                    : QStringLiteral("de %1 a %2")
+                                                                          .arg(info->minArgs)
+                                                                          .arg(info->maxArgs)));
             return call;
         }
         if (findFunction(name) && name.compare(QLatin1String("Now"), Qt::CaseInsensitive) == 0) {
@@ -563,7 +564,8 @@ Value add(const Value &a, const Value &b)
 Value subtract(const Value &a, const Value &b)
 {
     if (a.isDate() && b.isDate())
-        return Value(Number::fromDouble(dateToSerial(a.toDateTime()) - dateToSerial(b.toDateTime())));
+        return Value(
+            Number::fromDouble(dateToSerial(a.toDateTime()) - dateToSerial(b.toDateTime())));
     if (a.isDate())
         return Value(serialToDate(dateToSerial(a.toDateTime()) - b.toNumber().toDouble()));
     return Value(a.toNumber().minus(b.toNumber()));
@@ -650,8 +652,13 @@ Value callFunction(const ExprNode &node, EvalContext &ctx)
         return evaluate(*node.args[c.toBool() ? 1 : 2], ctx);
     }
     if (f == Function::Now)
-        return Value(ctx.systemValue(SystemValue::Date).toDateTime().date().startOfDay().addMSecs(
-            ctx.systemValue(SystemValue::Time).toDateTime().time().msecsSinceStartOfDay()));
+        return Value(
+            ctx.systemValue(SystemValue::Date)
+                .toDateTime()
+                .date()
+                .startOfDay()
+                .addMSecs(
+                    ctx.systemValue(SystemValue::Time).toDateTime().time().msecsSinceStartOfDay()));
     QList<Value> a;
     a.reserve(static_cast<qsizetype>(node.args.size()));
     for (const auto &arg : node.args) {

@@ -14,17 +14,54 @@ namespace Report {
 enum class SystemValue : quint8 { Page, TotalPages, Line, Date, Time };
 
 enum class Op : quint8 {
-    Add, Sub, Mul, Div, IntDiv, Mod,
-    Eq, Ne, Lt, Gt, Le, Ge,
-    And, Or, Xor, Not, Neg, Plus
+    Add,
+    Sub,
+    Mul,
+    Div,
+    IntDiv,
+    Mod,
+    Eq,
+    Ne,
+    Lt,
+    Gt,
+    Le,
+    Ge,
+    And,
+    Or,
+    Xor,
+    Not,
+    Neg,
+    Plus
 };
 
 enum class Function : quint8 {
-    IIF, FormatFloat, FormatDateTime, UpperCase, LowerCase, Trim, TrimLeft, TrimRight, Copy,
-    Length, Pos, IntToStr, FloatToStr, DateToStr, TimeToStr, StrToInt, StrToFloat, Round, Trunc,
-    Abs, Now,
+    IIF,
+    FormatFloat,
+    FormatDateTime,
+    UpperCase,
+    LowerCase,
+    Trim,
+    TrimLeft,
+    TrimRight,
+    Copy,
+    Length,
+    Pos,
+    IntToStr,
+    FloatToStr,
+    DateToStr,
+    TimeToStr,
+    StrToInt,
+    StrToFloat,
+    Round,
+    Trunc,
+    Abs,
+    Now,
     // Aggregates over a band; the engine turns these calls into Aggregate nodes.
-    Sum, Avg, Min, Max, Count
+    Sum,
+    Avg,
+    Min,
+    Max,
+    Count
 };
 
 bool isAggregate(Function f);

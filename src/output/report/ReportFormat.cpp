@@ -11,11 +11,13 @@ namespace Report::Format {
 
 namespace {
 
-const char *const kMonthLong[] = {"enero", "febrero", "marzo",      "abril",   "mayo",      "junio",
-                                  "julio", "agosto",  "septiembre", "octubre", "noviembre", "diciembre"};
+const char *const kMonthLong[] = {"enero",      "febrero", "marzo",     "abril",
+                                  "mayo",       "junio",   "julio",     "agosto",
+                                  "septiembre", "octubre", "noviembre", "diciembre"};
 const char *const kMonthShort[] = {"ene", "feb", "mar", "abr", "may", "jun",
                                    "jul", "ago", "sep", "oct", "nov", "dic"};
-const char *const kDayLong[] = {"lunes", "martes", "miércoles", "jueves", "viernes", "sábado", "domingo"};
+const char *const kDayLong[] = {"lunes",   "martes", "miércoles", "jueves",
+                                "viernes", "sábado", "domingo"};
 const char *const kDayShort[] = {"lun", "mar", "mié", "jue", "vie", "sáb", "dom"};
 
 // Splits at separators that stand outside quoted literals.
@@ -152,7 +154,8 @@ QString formatWithSection(const Section &s, const Number &magnitude, QChar decim
             m = trimDecimals(QString::number(mant / 10.0, 'f', s.maxDec), s.minDec);
         }
         m.replace(QLatin1Char('.'), decimal);
-        QString e = QString::number(std::abs(exp)).rightJustified(std::max(1, s.expDigits), QLatin1Char('0'));
+        QString e = QString::number(std::abs(exp))
+                        .rightJustified(std::max(1, s.expDigits), QLatin1Char('0'));
         e.prepend(exp < 0 ? QStringLiteral("-") : (s.expSign ? QStringLiteral("+") : QString()));
         return s.prefix + m + QLatin1Char('E') + e + s.suffix;
     }
@@ -294,7 +297,8 @@ QString formatDateTime(const QString &pattern, const QDateTime &value)
                 if (h == 0)
                     h = 12;
             }
-            out += run == 1 ? QString::number(h) : QString::number(h).rightJustified(2, QLatin1Char('0'));
+            out += run == 1 ? QString::number(h)
+                            : QString::number(h).rightJustified(2, QLatin1Char('0'));
             afterHour = true;
         } else if (lc == QLatin1Char('n')) {
             out += run == 1 ? QString::number(t.minute())
@@ -384,12 +388,14 @@ QString formatPercent(const QString &pattern, const Value &value, QChar decimal,
                 break;
             case 'm': {
                 const QString body = groupedFixed(n.abs(), p < 0 ? 2 : p, decimal, thousands);
-                const bool neg = n.compare(Number()) < 0 && body.contains(QRegularExpression(QStringLiteral("[1-9]")));
+                const bool neg = n.compare(Number()) < 0 &&
+                                 body.contains(QRegularExpression(QStringLiteral("[1-9]")));
                 text = (neg ? QStringLiteral("-$") : QStringLiteral("$")) + body;
                 break;
             }
             case 'g':
-                text = QString::number(n.toDouble(), 'g', p <= 0 ? 15 : p).replace(QLatin1Char('.'), decimal);
+                text = QString::number(n.toDouble(), 'g', p <= 0 ? 15 : p)
+                           .replace(QLatin1Char('.'), decimal);
                 break;
             case 'e':
                 text = QString::number(n.toDouble(), 'E', std::max(0, (p <= 0 ? 15 : p) - 1))
@@ -418,8 +424,10 @@ QString applyDisplayFormat(const DisplayFormat &format, const Value &value)
 {
     if (value.isError() || value.isNull())
         return value.toText();
-    const QChar decimal = format.decimalSeparator.isEmpty() ? QLatin1Char('.') : format.decimalSeparator[0];
-    const QChar thousands = format.thousandSeparator.isEmpty() ? QChar() : format.thousandSeparator[0];
+    const QChar decimal =
+        format.decimalSeparator.isEmpty() ? QLatin1Char('.') : format.decimalSeparator[0];
+    const QChar thousands =
+        format.thousandSeparator.isEmpty() ? QChar() : format.thousandSeparator[0];
     switch (format.kind) {
     case DisplayFormat::Kind::Numeric: {
         if (value.isText() || value.isDate()) {

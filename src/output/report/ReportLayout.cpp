@@ -146,7 +146,7 @@ struct BuiltBand
 {
     double height = 0;
     QList<PageItem> items;
-    QList<const CompiledObject *> charts;    // items with payload -1 waiting for their data
+    QList<const CompiledObject *> charts;     // items with payload -1 waiting for their data
     QList<const CompiledObject *> subreports; // run after the band is placed
 };
 
@@ -163,7 +163,8 @@ QString stripBrackets(const QString &text)
 
 bool containsTotalPages(const ExprNode &node)
 {
-    if (node.kind == ExprNode::Kind::System && static_cast<SystemValue>(node.code) == SystemValue::TotalPages)
+    if (node.kind == ExprNode::Kind::System &&
+        static_cast<SystemValue>(node.code) == SystemValue::TotalPages)
         return true;
     for (const auto &a : node.args) {
         if (a && containsTotalPages(*a))
@@ -176,7 +177,8 @@ class Layout : public EvalContext
 {
 public:
     Layout(const ReportTemplate &report, const QList<ReportDataSet *> &dataSets,
-           const QList<TemplateVariable> &variables, LoadLog &log, const QDateTime &now, int totalPages)
+           const QList<TemplateVariable> &variables, LoadLog &log, const QDateTime &now,
+           int totalPages)
         : m_report(report), m_dataSets(dataSets), m_variables(variables), m_log(log), m_now(now),
           m_totalPages(totalPages)
     {
@@ -231,7 +233,8 @@ private:
     double buildMemo(CompiledObject &co, BuiltBand &out, bool stretch);
     void place(BuiltBand &b);
     void emitSplit(BuiltBand &b);
-    void emitItems(const QList<PageItem> &items, double dy, const QList<const CompiledObject *> &charts);
+    void emitItems(const QList<PageItem> &items, double dy,
+                   const QList<const CompiledObject *> &charts);
     ChartData chartData(const CompiledObject &co);
     void runSubreports(const BuiltBand &b, double bandTop, int bandPage);
     QString memoText(CompiledObject &co);
@@ -342,8 +345,10 @@ void Layout::compile()
                     for (CompiledBand *p = cb; p; p = p->parent)
                         loops = loops || p == other;
                     if (loops || other->parent) {
-                        m_log.error(QStringLiteral("la banda hija %1 se repite en una cadena; se imprime una vez")
-                                        .arg(other->band->name));
+                        m_log.error(
+                            QStringLiteral(
+                                "la banda hija %1 se repite en una cadena; se imprime una vez")
+                                .arg(other->band->name));
                     } else {
                         cb->child = other;
                         other->parent = cb;
@@ -356,7 +361,9 @@ void Layout::compile()
                                 .arg(cb->band->name, cb->band->childName));
         }
         std::stable_sort(bands.begin(), bands.end(),
-                         [](const CompiledBand *a, const CompiledBand *b) { return a->band->top < b->band->top; });
+                         [](const CompiledBand *a, const CompiledBand *b) {
+                             return a->band->top < b->band->top;
+                         });
         buildLevels(cp, bands);
     }
     // Objects last: aggregates need to know the data bands.
@@ -396,9 +403,12 @@ void Layout::compile()
             // A text passed in quotes that itself holds a quote cannot be read as
             // an expression; show the text the program meant.
             QString raw = v.value.trimmed();
-            if (raw.size() >= 2 && raw.startsWith(QLatin1Char('\'')) && raw.endsWith(QLatin1Char('\'')))
+            if (raw.size() >= 2 && raw.startsWith(QLatin1Char('\'')) &&
+                raw.endsWith(QLatin1Char('\'')))
                 raw = raw.mid(1, raw.size() - 2);
-            m_log.note(QStringLiteral("el valor de la %1 no es una expresión; se muestra como texto").arg(owner));
+            m_log.note(
+                QStringLiteral("el valor de la %1 no es una expresión; se muestra como texto")
+                    .arg(owner));
             e = std::make_unique<ExprNode>();
             e->kind = ExprNode::Kind::Literal;
             e->value = Value(raw);
@@ -451,7 +461,8 @@ void Layout::buildLevels(CompiledPage &cp, const std::vector<CompiledBand *> &ba
             break;
         case Band::Kind::Header:
             if (pendingHeader)
-                m_log.note(QStringLiteral("se omite el encabezado %1: le sigue otro encabezado").arg(pendingHeader->band->name));
+                m_log.note(QStringLiteral("se omite el encabezado %1: le sigue otro encabezado")
+                               .arg(pendingHeader->band->name));
             pendingHeader = cb;
             break;
         case Band::Kind::GroupHeader:
@@ -482,7 +493,9 @@ void Layout::buildLevels(CompiledPage &cp, const std::vector<CompiledBand *> &ba
         case Band::Kind::GroupFooter:
             if (!(lastLevel && attachGroupFooter(lastLevel, cb)) &&
                 !(lastMaster && lastMaster != lastLevel && attachGroupFooter(lastMaster, cb)))
-                m_log.note(QStringLiteral("se omite el pie de grupo %1: no tiene encabezado de grupo").arg(cb->band->name));
+                m_log.note(
+                    QStringLiteral("se omite el pie de grupo %1: no tiene encabezado de grupo")
+                        .arg(cb->band->name));
             break;
         case Band::Kind::Footer:
             if (lastLevel && !lastLevel->footer) {
@@ -492,15 +505,18 @@ void Layout::buildLevels(CompiledPage &cp, const std::vector<CompiledBand *> &ba
                 lastMaster->footer = cb;
                 cb->ownerData = lastMaster->data;
             } else {
-                m_log.note(QStringLiteral("se omite el pie %1: no tiene banda de datos").arg(cb->band->name));
+                m_log.note(QStringLiteral("se omite el pie %1: no tiene banda de datos")
+                               .arg(cb->band->name));
             }
             break;
         }
     }
     if (pendingHeader)
-        m_log.note(QStringLiteral("se omite el encabezado %1: no tiene banda de datos debajo").arg(pendingHeader->band->name));
+        m_log.note(QStringLiteral("se omite el encabezado %1: no tiene banda de datos debajo")
+                       .arg(pendingHeader->band->name));
     for (CompiledBand *g : pendingGroups)
-        m_log.note(QStringLiteral("se omite el grupo %1: no tiene banda de datos debajo").arg(g->band->name));
+        m_log.note(QStringLiteral("se omite el grupo %1: no tiene banda de datos debajo")
+                       .arg(g->band->name));
 }
 
 void Layout::compileBand(CompiledBand &cb)
@@ -509,7 +525,8 @@ void Layout::compileBand(CompiledBand &cb)
     if (band.isData() && band.rowCount == 0) {
         cb.dataSet = findDataSet(band.dataSet);
         if (cb.dataSet < 0)
-            m_log.note(QStringLiteral("banda %1: el conjunto de datos «%2» no está enlazado; no imprime filas")
+            m_log.note(QStringLiteral(
+                           "banda %1: el conjunto de datos «%2» no está enlazado; no imprime filas")
                            .arg(band.name, band.dataSet));
     }
     if (band.kind == Band::Kind::GroupHeader) {
@@ -517,10 +534,12 @@ void Layout::compileBand(CompiledBand &cb)
         if (condition.isEmpty())
             m_log.error(QStringLiteral("grupo %1: no tiene condición").arg(band.name));
         else
-            cb.condition = compileExpression(condition, &cb, QStringLiteral("condición del grupo %1").arg(band.name));
+            cb.condition = compileExpression(
+                condition, &cb, QStringLiteral("condición del grupo %1").arg(band.name));
     }
     if (band.isData() && !band.filter.trimmed().isEmpty())
-        cb.filter = compileExpression(stripBrackets(band.filter), &cb, QStringLiteral("filtro de %1").arg(band.name));
+        cb.filter = compileExpression(stripBrackets(band.filter), &cb,
+                                      QStringLiteral("filtro de %1").arg(band.name));
     cb.objects.resize(static_cast<size_t>(band.objects.size()));
     for (int i = 0; i < band.objects.size(); ++i) {
         cb.objects[i].obj = &band.objects[i];
@@ -582,8 +601,9 @@ void Layout::compileObject(CompiledBand &cb, CompiledObject &co)
             co.constText = o.text;
             break;
         }
-        static const QRegularExpression inlineFormat(QStringLiteral("^(.*\\S)\\s+#([nNdDbB])(.+)$"),
-                                                     QRegularExpression::DotMatchesEverythingOption);
+        static const QRegularExpression inlineFormat(
+            QStringLiteral("^(.*\\S)\\s+#([nNdDbB])(.+)$"),
+            QRegularExpression::DotMatchesEverythingOption);
         for (const TextPart &part : splitText(o.text, o.openDelimiter, o.closeDelimiter)) {
             Segment seg;
             seg.isExpression = part.isExpression;
@@ -625,7 +645,8 @@ void Layout::compileObject(CompiledBand &cb, CompiledObject &co)
     case ReportObject::Kind::Chart: {
         if (o.frame.sides)
             co.boxLook = addBoxLook(o.frame, QColor());
-        co.chartKind = compileExpression(stripBrackets(o.chartKind), &cb, owner + QStringLiteral(" (ChartKind)"));
+        co.chartKind = compileExpression(stripBrackets(o.chartKind), &cb,
+                                         owner + QStringLiteral(" (ChartKind)"));
         for (const ChartSeriesSpec &spec : o.series) {
             SeriesSource s;
             s.source = spec.source;
@@ -637,7 +658,10 @@ void Layout::compileObject(CompiledBand &cb, CompiledObject &co)
                 s.fixedLabels = spec.xSource.split(QLatin1Char(';'));
                 for (const QString &v : spec.ySource.split(QLatin1Char(';'))) {
                     bool ok = false;
-                    const double x = QString(v).replace(QLatin1Char(','), QLatin1Char('.')).trimmed().toDouble(&ok);
+                    const double x = QString(v)
+                                         .replace(QLatin1Char(','), QLatin1Char('.'))
+                                         .trimmed()
+                                         .toDouble(&ok);
                     s.fixedValues.append(ok ? x : 0.0);
                 }
                 co.series.push_back(std::move(s));
@@ -648,7 +672,8 @@ void Layout::compileObject(CompiledBand &cb, CompiledObject &co)
                 dataBand = findDataBand(spec.dataBand);
                 if (!dataBand) {
                     for (CompiledBand &b : m_bands) {
-                        if (b.band->isData() && b.band->dataSet.compare(spec.dataSet, Qt::CaseInsensitive) == 0) {
+                        if (b.band->isData() &&
+                            b.band->dataSet.compare(spec.dataSet, Qt::CaseInsensitive) == 0) {
                             dataBand = &b;
                             break;
                         }
@@ -661,14 +686,17 @@ void Layout::compileObject(CompiledBand &cb, CompiledObject &co)
             }
             s.dataSet = dataBand ? dataBand->dataSet : findDataSet(spec.dataSet);
             if (s.dataSet < 0) {
-                m_log.note(QStringLiteral("%1: el conjunto de datos «%2» de la gráfica no está enlazado")
-                               .arg(owner, spec.dataSet));
+                m_log.note(
+                    QStringLiteral("%1: el conjunto de datos «%2» de la gráfica no está enlazado")
+                        .arg(owner, spec.dataSet));
                 co.series.push_back(std::move(s));
                 continue;
             }
             CompiledBand *scope = dataBand ? dataBand : &cb;
-            s.x = compileExpression(stripBrackets(spec.xSource), scope, owner + QStringLiteral(" (XSource)"));
-            s.y = compileExpression(stripBrackets(spec.ySource), scope, owner + QStringLiteral(" (YSource)"));
+            s.x = compileExpression(stripBrackets(spec.xSource), scope,
+                                    owner + QStringLiteral(" (XSource)"));
+            s.y = compileExpression(stripBrackets(spec.ySource), scope,
+                                    owner + QStringLiteral(" (YSource)"));
             co.series.push_back(std::move(s));
             if (dataBand) {
                 const int id = static_cast<int>(m_collectors.size());
@@ -693,7 +721,8 @@ ExprPtr Layout::compileExpression(const QString &text, CompiledBand *scope, cons
         m_log.error(QStringLiteral("%1: expresión inválida «%2»: %3").arg(owner, text, error));
         return invalidNode(errorMarker(text));
     }
-    if (!(e->kind == ExprNode::Kind::System && static_cast<SystemValue>(e->code) == SystemValue::TotalPages) &&
+    if (!(e->kind == ExprNode::Kind::System &&
+          static_cast<SystemValue>(e->code) == SystemValue::TotalPages) &&
         containsTotalPages(*e))
         m_twoPasses = true; // arithmetic on the page count needs it known
     bind(e, scope, owner);
@@ -745,8 +774,8 @@ CompiledBand *Layout::defaultSource(CompiledBand *scope) const
     return nullptr;
 }
 
-ExprPtr Layout::resolveQualified(const QString &qualifier, const QString &name, const QString &owner,
-                                 const QString &shown)
+ExprPtr Layout::resolveQualified(const QString &qualifier, const QString &name,
+                                 const QString &owner, const QString &shown)
 {
     const int ds = findDataSet(qualifier);
     if (ds >= 0) {
@@ -773,8 +802,9 @@ ExprPtr Layout::resolveQualified(const QString &qualifier, const QString &name, 
     for (const CompiledBand &cb : m_bands)
         declared = declared || cb.band->dataSet.compare(qualifier, Qt::CaseInsensitive) == 0;
     if (declared)
-        m_log.error(QStringLiteral("%1: %2 no se puede leer: el conjunto de datos «%3» no está enlazado")
-                        .arg(owner, shown, qualifier));
+        m_log.error(
+            QStringLiteral("%1: %2 no se puede leer: el conjunto de datos «%3» no está enlazado")
+                .arg(owner, shown, qualifier));
     else
         m_log.error(QStringLiteral("%1: %2 no es un campo ni una variable").arg(owner, shown));
     return invalidNode(errorMarker(shown));
@@ -792,8 +822,10 @@ ExprPtr Layout::resolveName(const ExprNode &node, const QString &owner)
         return n;
     }
     static const QHash<QString, SystemValue> system = {
-        {QStringLiteral("date"), SystemValue::Date},       {QStringLiteral("time"), SystemValue::Time},
-        {QStringLiteral("page"), SystemValue::Page},       {QStringLiteral("totalpages"), SystemValue::TotalPages},
+        {QStringLiteral("date"), SystemValue::Date},
+        {QStringLiteral("time"), SystemValue::Time},
+        {QStringLiteral("page"), SystemValue::Page},
+        {QStringLiteral("totalpages"), SystemValue::TotalPages},
         {QStringLiteral("line"), SystemValue::Line},
     };
     const auto it = system.constFind(name.toLower());
@@ -806,7 +838,8 @@ ExprPtr Layout::resolveName(const ExprNode &node, const QString &owner)
     const qsizetype dot = name.indexOf(QLatin1Char('.'));
     if (dot > 0 && findDataSet(name.left(dot)) >= 0)
         return resolveQualified(name.left(dot), name.mid(dot + 1), owner, name);
-    m_log.error(QStringLiteral("%1: %2 no es un campo, una variable ni un valor del sistema").arg(owner, name));
+    m_log.error(QStringLiteral("%1: %2 no es un campo, una variable ni un valor del sistema")
+                    .arg(owner, name));
     return invalidNode(errorMarker(name));
 }
 
@@ -853,7 +886,8 @@ void Layout::bindAggregate(ExprPtr &node, CompiledBand *scope, const QString &ow
             source = findDataBand(b.name);
         if (!source) {
             const QString shown = b.kind == ExprNode::Kind::Name ? b.name : QStringLiteral("?");
-            m_log.error(QStringLiteral("%1: %2 no es una banda de datos (en %3)").arg(owner, shown, fnName));
+            m_log.error(QStringLiteral("%1: %2 no es una banda de datos (en %3)")
+                            .arg(owner, shown, fnName));
             node = invalidNode(errorMarker(fnName + QLatin1Char('(') + shown + QLatin1Char(')')));
             return;
         }
@@ -871,7 +905,8 @@ void Layout::bindAggregate(ExprPtr &node, CompiledBand *scope, const QString &ow
         if (f.kind == ExprNode::Kind::Literal && f.value.isNumber())
             flags = static_cast<int>(f.value.toNumber().truncated());
         else
-            m_log.error(QStringLiteral("%1: las opciones de %2 deben ser un número").arg(owner, fnName));
+            m_log.error(
+                QStringLiteral("%1: las opciones de %2 deben ser un número").arg(owner, fnName));
     }
     if (!count)
         bind(node->args[0], source, owner);
@@ -886,7 +921,8 @@ void Layout::bindAggregate(ExprPtr &node, CompiledBand *scope, const QString &ow
     CompiledBand *top = scope;
     while (top->parent)
         top = top->parent;
-    const bool pageTotal = top->band->kind == Band::Kind::PageFooter || top->band->kind == Band::Kind::PageHeader;
+    const bool pageTotal =
+        top->band->kind == Band::Kind::PageFooter || top->band->kind == Band::Kind::PageHeader;
     (pageTotal ? source->accumulateAtEmit : source->accumulate).append(id);
     if (!pageTotal)
         scope->resets.append(id);
@@ -911,7 +947,8 @@ Value Layout::variableValue(int index)
     if (index < 0 || index >= static_cast<int>(m_variableExprs.size()) || !m_variableExprs[index])
         return Value();
     if (m_variableBusy[index]) {
-        m_log.error(QStringLiteral("la variable %1 se refiere a sí misma").arg(m_variables[index].name));
+        m_log.error(
+            QStringLiteral("la variable %1 se refiere a sí misma").arg(m_variables[index].name));
         return Value::error(errorMarker(m_variables[index].name));
     }
     m_variableBusy[index] = true;
@@ -1067,7 +1104,8 @@ double Layout::buildMemo(CompiledObject &co, BuiltBand &out, bool stretch)
             lineCount = co.cachedLineCount;
             overflow = co.cachedOverflow;
         } else {
-            lines = wrapText(text, look.metrics, width, o.wordWrap && !o.autoWidth, &lineCount, &overflow);
+            lines = wrapText(text, look.metrics, width, o.wordWrap && !o.autoWidth, &lineCount,
+                             &overflow);
             if (co.constant) {
                 co.cached = true;
                 co.cachedLines = lines;
@@ -1077,7 +1115,8 @@ double Layout::buildMemo(CompiledObject &co, BuiltBand &out, bool stretch)
         }
         if (o.autoWidth) {
             double w = 0;
-            for (const QString &l : lines.split(QRegularExpression(QStringLiteral("[\\n\\x{2028}]"))))
+            for (const QString &l :
+                 lines.split(QRegularExpression(QStringLiteral("[\\n\\x{2028}]"))))
                 w = std::max(w, look.metrics.horizontalAdvance(l));
             rect.setWidth(w + 2 * o.gapX + 1);
             overflow = false;
@@ -1107,8 +1146,8 @@ BuiltBand Layout::build(CompiledBand *cb)
 {
     BuiltBand out;
     const Band &band = *cb->band;
-    QList<double> growth;     // per memo item appended, in order
-    QList<int> memoItem;      // item index of each grown object, -1 when none
+    QList<double> growth; // per memo item appended, in order
+    QList<int> memoItem;  // item index of each grown object, -1 when none
     QList<const CompiledObject *> owners;
     for (CompiledObject &co : cb->objects) {
         const ReportObject &o = *co.obj;
@@ -1159,7 +1198,8 @@ BuiltBand Layout::build(CompiledBand *cb)
                 const QSizeF natural = m_doc.images[co.image].size();
                 QSizeF size = natural;
                 if (o.pictureStretched) {
-                    size = o.keepAspectRatio ? natural.scaled(r.size(), Qt::KeepAspectRatio) : r.size();
+                    size = o.keepAspectRatio ? natural.scaled(r.size(), Qt::KeepAspectRatio)
+                                             : r.size();
                 }
                 QRectF target(r.topLeft(), size);
                 if (o.pictureCentered)
@@ -1203,8 +1243,9 @@ BuiltBand Layout::build(CompiledBand *cb)
         std::vector<int> order(static_cast<size_t>(n));
         for (int i = 0; i < n; ++i)
             order[static_cast<size_t>(i)] = i;
-        std::stable_sort(order.begin(), order.end(),
-                         [&](int a, int b) { return owners[a]->obj->rect.top() < owners[b]->obj->rect.top(); });
+        std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+            return owners[a]->obj->rect.top() < owners[b]->obj->rect.top();
+        });
         for (int oi = 0; oi < n; ++oi) {
             const int i = order[static_cast<size_t>(oi)];
             const ReportObject &o = *owners[i]->obj;
@@ -1217,7 +1258,8 @@ BuiltBand Layout::build(CompiledBand *cb)
                     continue;
                 if (above.rect.bottom() > o.rect.top() + 0.5)
                     continue;
-                if (o.kind == ReportObject::Kind::Memo && o.shiftMode == ShiftMode::WhenOverlapped &&
+                if (o.kind == ReportObject::Kind::Memo &&
+                    o.shiftMode == ShiftMode::WhenOverlapped &&
                     (above.rect.right() <= o.rect.left() || above.rect.left() >= o.rect.right()))
                     continue;
                 shift[i] = std::max(shift[i], shift[j] + growth[j]);
@@ -1243,7 +1285,8 @@ BuiltBand Layout::build(CompiledBand *cb)
         for (int i = 0; i < owners.size(); ++i) {
             if (memoItem[i] >= 0 && owners[i]->obj->kind == ReportObject::Kind::Memo &&
                 owners[i]->obj->stretchMode == StretchMode::MaxHeight)
-                out.items[memoItem[i]].rect.setBottom(std::max(out.items[memoItem[i]].rect.bottom(), height));
+                out.items[memoItem[i]].rect.setBottom(
+                    std::max(out.items[memoItem[i]].rect.bottom(), height));
         }
     }
     out.height = height;
@@ -1252,7 +1295,8 @@ BuiltBand Layout::build(CompiledBand *cb)
 
 // ---- placing bands ------------------------------------------------------------------------
 
-void Layout::emitItems(const QList<PageItem> &items, double dy, const QList<const CompiledObject *> &charts)
+void Layout::emitItems(const QList<PageItem> &items, double dy,
+                       const QList<const CompiledObject *> &charts)
 {
     PreparedPage &page = m_doc.pages.last();
     const int pageIndex = static_cast<int>(m_doc.pages.size() - 1);
@@ -1309,7 +1353,8 @@ void Layout::emitSplit(BuiltBand &b)
             if (item.kind == PageItem::Kind::Text && item.look >= 0) {
                 const TextLook &look = m_doc.textLooks[item.look];
                 const double room = cut - item.rect.top() - look.gapY + look.lineSpacing;
-                const int fit = std::max(0, static_cast<int>(std::floor(room / look.lineHeight + 1e-6)));
+                const int fit =
+                    std::max(0, static_cast<int>(std::floor(room / look.lineHeight + 1e-6)));
                 // Find where line number `fit` starts.
                 qsizetype pos = 0;
                 int seen = 0;
@@ -1361,7 +1406,8 @@ ChartData Layout::chartData(const CompiledObject &co)
         const Value v = evaluate(*co.chartKind, *this);
         kind = static_cast<int>(v.toNumber().truncated());
         if (v.isError() || kind < 1 || kind > 4) {
-            m_log.error(QStringLiteral("%1: la clase de gráfica «%2» no es 1, 2, 3 ni 4; se dibuja de barras")
+            m_log.error(QStringLiteral(
+                            "%1: la clase de gráfica «%2» no es 1, 2, 3 ni 4; se dibuja de barras")
                             .arg(co.obj->name, v.toText()));
             kind = 3;
         }
@@ -1478,7 +1524,8 @@ void Layout::startPage(bool withHeaders)
 {
     if (m_doc.pages.size() >= kMaxReportPages) {
         if (!m_stop)
-            m_log.error(QStringLiteral("el reporte pasa de %1 páginas; se detuvo ahí").arg(kMaxReportPages));
+            m_log.error(QStringLiteral("el reporte pasa de %1 páginas; se detuvo ahí")
+                            .arg(kMaxReportPages));
         m_stop = true;
         if (m_scratchPage) {
             m_doc.pages.last().items.clear();
@@ -1528,7 +1575,8 @@ void Layout::finishPage(bool last)
         CompiledBand *top = m_aggregates[id].container;
         while (top->parent)
             top = top->parent;
-        if ((top->band->kind == Band::Kind::PageFooter || top->band->kind == Band::Kind::PageHeader) &&
+        if ((top->band->kind == Band::Kind::PageFooter ||
+             top->band->kind == Band::Kind::PageHeader) &&
             !(m_aggregates[id].flags & 2))
             m_aggState[id] = AggregateState();
     }
@@ -1566,7 +1614,9 @@ void Layout::printRow(Level &level)
 {
     if (++m_rows > kMaxRows) {
         if (!m_stop)
-            m_log.error(QStringLiteral("la banda %1 pasa de %2 filas; se detuvo ahí").arg(level.data->band->name).arg(kMaxRows));
+            m_log.error(QStringLiteral("la banda %1 pasa de %2 filas; se detuvo ahí")
+                            .arg(level.data->band->name)
+                            .arg(kMaxRows));
         m_stop = true;
         return;
     }
@@ -1771,8 +1821,8 @@ PreparedReport Layout::run()
 
 } // namespace
 
-QString wrapText(const QString &text, const QFontMetricsF &metrics, double width, bool wrap, int *lineCount,
-                 bool *overflow)
+QString wrapText(const QString &text, const QFontMetricsF &metrics, double width, bool wrap,
+                 int *lineCount, bool *overflow)
 {
     *lineCount = 0;
     *overflow = false;
@@ -1838,7 +1888,8 @@ QString wrapText(const QString &text, const QFontMetricsF &metrics, double width
             QString rest = word;
             while (!rest.isEmpty()) {
                 qsizetype take = 1;
-                while (take < rest.size() && metrics.horizontalAdvance(rest.left(take + 1)) <= width + 0.01)
+                while (take < rest.size() &&
+                       metrics.horizontalAdvance(rest.left(take + 1)) <= width + 0.01)
                     ++take;
                 if (take >= rest.size()) {
                     line = rest;
@@ -1863,7 +1914,8 @@ QString wrapText(const QString &text, const QFontMetricsF &metrics, double width
 }
 
 PreparedReport prepareReport(const ReportTemplate &report, const QList<ReportDataSet *> &dataSets,
-                             const QList<TemplateVariable> &variables, LoadLog &log, const QDateTime &now)
+                             const QList<TemplateVariable> &variables, LoadLog &log,
+                             const QDateTime &now)
 {
     Layout first(report, dataSets, variables, log, now, -1);
     PreparedReport prepared = first.run();

@@ -13,8 +13,8 @@ public:
     virtual ~ReportMailSender() = default;
     // Whether there are settings to send with.
     virtual bool isConfigured() const = 0;
-    virtual Result<void> sendReport(const QString &recipient, const QString &subject, const QString &body,
-                                    const QString &pdfPath) = 0;
+    virtual Result<void> sendReport(const QString &recipient, const QString &subject,
+                                    const QString &body, const QString &pdfPath) = 0;
 };
 
 // Installs the sender (not owned); nullptr: none.

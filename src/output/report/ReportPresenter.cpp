@@ -30,7 +30,8 @@ ReportPresenter *reportPresenter()
 
 void RecordingReportPresenter::preview(frReportManager &report)
 {
-    previews.append({report.fileName(), report.prepared().pageCount(), report.prepared().pageTexts(0)});
+    previews.append(
+        {report.fileName(), report.prepared().pageCount(), report.prepared().pageTexts(0)});
 }
 
 void RecordingReportPresenter::design(frReportManager &report)
@@ -66,6 +67,7 @@ void PdfReportPresenter::design(frReportManager &report)
 {
     // No designer without a window: say so instead of pretending.
     m_failures.append(report.fileName());
-    MsgAlert(QStringLiteral("El diseñador de reportes necesita la ventana del programa; no se creó %1.")
-                 .arg(QDir::toNativeSeparators(report.fileName())));
+    MsgAlert(
+        QStringLiteral("El diseñador de reportes necesita la ventana del programa; no se creó %1.")
+            .arg(QDir::toNativeSeparators(report.fileName())));
 }

@@ -63,7 +63,8 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter p(this);
-        const QRectF paper(kDesk, kDesk, pageSize().width() * m_scale, pageSize().height() * m_scale);
+        const QRectF paper(kDesk, kDesk, pageSize().width() * m_scale,
+                           pageSize().height() * m_scale);
         p.fillRect(paper.translated(3, 3), QColor(0x50, 0x50, 0x50));
         p.fillRect(paper, Qt::white);
         p.setRenderHint(QPainter::Antialiasing, true);
@@ -88,12 +89,14 @@ QPageLayout paperOf(const Report::PreparedPage &page)
 {
     const double wmm = page.width / Report::kPixelsPerMm;
     const double hmm = page.height / Report::kPixelsPerMm;
-    const QPageSize size(QSizeF(std::min(wmm, hmm), std::max(wmm, hmm)), QPageSize::Millimeter, QString(),
-                         QPageSize::FuzzyMatch);
-    return QPageLayout(size, wmm > hmm ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0));
+    const QPageSize size(QSizeF(std::min(wmm, hmm), std::max(wmm, hmm)), QPageSize::Millimeter,
+                         QString(), QPageSize::FuzzyMatch);
+    return QPageLayout(size, wmm > hmm ? QPageLayout::Landscape : QPageLayout::Portrait,
+                       QMarginsF(0, 0, 0, 0));
 }
 
-QPushButton *button(QWidget *parent, const char *name, const QString &text, QStyle::StandardPixmap icon)
+QPushButton *button(QWidget *parent, const char *name, const QString &text,
+                    QStyle::StandardPixmap icon)
 {
     auto *b = new QPushButton(text, parent);
     b->setObjectName(QLatin1String(name));
@@ -138,7 +141,8 @@ ReportPreviewWindow::ReportPreviewWindow(const Report::PreparedReport &report, c
     : QDialog(parent), m_report(report), m_title(title), m_notes(notes)
 {
     setObjectName(QStringLiteral("frmVistaPrevia"));
-    setWindowTitle(title.isEmpty() ? QStringLiteral("Vista previa") : QStringLiteral("Vista previa - ") + title);
+    setWindowTitle(title.isEmpty() ? QStringLiteral("Vista previa")
+                                   : QStringLiteral("Vista previa - ") + title);
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
     setModal(true);
 
@@ -157,22 +161,27 @@ ReportPreviewWindow::ReportPreviewWindow(const Report::PreparedReport &report, c
     m_last->setToolTip(QStringLiteral("Última página"));
     m_zoomCombo = new QComboBox(this);
     m_zoomCombo->setObjectName(QStringLiteral("cmbZoom"));
-    m_zoomCombo->addItems({QStringLiteral("Página completa"), QStringLiteral("Ancho de página"), QStringLiteral("50%"),
-                           QStringLiteral("75%"), QStringLiteral("100%"), QStringLiteral("150%"),
-                           QStringLiteral("200%")});
+    m_zoomCombo->addItems({QStringLiteral("Página completa"), QStringLiteral("Ancho de página"),
+                           QStringLiteral("50%"), QStringLiteral("75%"), QStringLiteral("100%"),
+                           QStringLiteral("150%"), QStringLiteral("200%")});
     m_zoomCombo->setCurrentIndex(PageWidth);
-    QPushButton *print = button(this, "btnImprimir", QStringLiteral("Imprimir"), QStyle::SP_CustomBase);
-    QPushButton *pdf = button(this, "btnGuardarPdf", QStringLiteral("Guardar PDF"), QStyle::SP_DialogSaveButton);
-    QPushButton *mail = button(this, "btnCorreo", QStringLiteral("Enviar por correo"), QStyle::SP_CustomBase);
-    QPushButton *close = button(this, "btnCerrar", QStringLiteral("Cerrar"), QStyle::SP_DialogCloseButton);
+    QPushButton *print =
+        button(this, "btnImprimir", QStringLiteral("Imprimir"), QStyle::SP_CustomBase);
+    QPushButton *pdf =
+        button(this, "btnGuardarPdf", QStringLiteral("Guardar PDF"), QStyle::SP_DialogSaveButton);
+    QPushButton *mail =
+        button(this, "btnCorreo", QStringLiteral("Enviar por correo"), QStyle::SP_CustomBase);
+    QPushButton *close =
+        button(this, "btnCerrar", QStringLiteral("Cerrar"), QStyle::SP_DialogCloseButton);
 
     auto *bar = new QHBoxLayout;
-    for (QWidget *w : std::initializer_list<QWidget *>{m_first, m_previous, m_pageSpin, m_pageCount, m_next, m_last,
-                                                       m_zoomCombo})
+    for (QWidget *w : std::initializer_list<QWidget *>{m_first, m_previous, m_pageSpin, m_pageCount,
+                                                       m_next, m_last, m_zoomCombo})
         bar->addWidget(w);
     if (!notes.isEmpty()) {
-        QPushButton *warnings = button(this, "btnAvisos", QStringLiteral("Avisos de la plantilla (%1)").arg(notes.size()),
-                                       QStyle::SP_MessageBoxWarning);
+        QPushButton *warnings = button(
+            this, "btnAvisos", QStringLiteral("Avisos de la plantilla (%1)").arg(notes.size()),
+            QStyle::SP_MessageBoxWarning);
         connect(warnings, &QPushButton::clicked, this, &ReportPreviewWindow::btnAvisosClick);
         bar->addWidget(warnings);
     }
@@ -234,13 +243,15 @@ double ReportPreviewWindow::zoom() const
     const QSizeF page = m_view->pageSize();
     // The room without scroll bars, less a vertical one for page width: a
     // page that fits its width is usually taller than the window.
-    QSize room = m_scroll->maximumViewportSize() - QSize(2 * Report::PageView::kDesk, 2 * Report::PageView::kDesk);
+    QSize room = m_scroll->maximumViewportSize() -
+                 QSize(2 * Report::PageView::kDesk, 2 * Report::PageView::kDesk);
     if (m_zoomMode == PageWidth)
         room.rwidth() -= m_scroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 2;
     const double screen = logicalDpiX() / 96.0;
     switch (m_zoomMode) {
     case WholePage:
-        return std::max(0.1, std::min(room.width() / page.width(), room.height() / page.height()) / screen);
+        return std::max(0.1, std::min(room.width() / page.width(), room.height() / page.height()) /
+                                 screen);
     case PageWidth:
         return std::max(0.1, room.width() / page.width() / screen);
     case Percent50:
@@ -368,15 +379,17 @@ QString ReportPreviewWindow::suggestedFileName() const
 
 void ReportPreviewWindow::btnGuardarPdfClick()
 {
-    QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Guardar el reporte como PDF"), suggestedFileName(),
-                                                QStringLiteral("Archivos PDF (*.pdf)"));
+    QString path =
+        QFileDialog::getSaveFileName(this, QStringLiteral("Guardar el reporte como PDF"),
+                                     suggestedFileName(), QStringLiteral("Archivos PDF (*.pdf)"));
     if (path.isEmpty())
         return;
     if (!path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
         path += QStringLiteral(".pdf");
     const Result<void> r = savePdfTo(path);
     if (!r.ok())
-        MsgStop(r.error().message + QLatin1Char('\n') + r.error().detail, QStringLiteral("Atención!!!"));
+        MsgStop(r.error().message + QLatin1Char('\n') + r.error().detail,
+                QStringLiteral("Atención!!!"));
 }
 
 Result<void> ReportPreviewWindow::savePdfTo(const QString &path)
@@ -388,7 +401,8 @@ void ReportPreviewWindow::btnCorreoClick()
 {
     ReportMailSender *sender = reportMailSender();
     if (!sender || !sender->isConfigured()) {
-        MsgAlert(QStringLiteral("El envío por correo no está configurado."), QStringLiteral("Atención!!!"));
+        MsgAlert(QStringLiteral("El envío por correo no está configurado."),
+                 QStringLiteral("Atención!!!"));
         return;
     }
     MailRecipientDialog dialog(m_title, this);
@@ -397,27 +411,32 @@ void ReportPreviewWindow::btnCorreoClick()
     mailTo(dialog.recipient(), dialog.subject(), dialog.body());
 }
 
-bool ReportPreviewWindow::mailTo(const QString &recipient, const QString &subject, const QString &body)
+bool ReportPreviewWindow::mailTo(const QString &recipient, const QString &subject,
+                                 const QString &body)
 {
     ReportMailSender *sender = reportMailSender();
     if (!sender || !sender->isConfigured()) {
-        MsgAlert(QStringLiteral("El envío por correo no está configurado."), QStringLiteral("Atención!!!"));
+        MsgAlert(QStringLiteral("El envío por correo no está configurado."),
+                 QStringLiteral("Atención!!!"));
         return false;
     }
     QTemporaryDir dir;
     if (!dir.isValid()) {
-        MsgStop(QStringLiteral("No se pudo preparar el PDF para el correo."), QStringLiteral("Atención!!!"));
+        MsgStop(QStringLiteral("No se pudo preparar el PDF para el correo."),
+                QStringLiteral("Atención!!!"));
         return false;
     }
     const QString pdf = dir.filePath(QFileInfo(suggestedFileName()).fileName());
     const Result<void> written = savePdfTo(pdf);
     if (!written.ok()) {
-        MsgStop(written.error().message + QLatin1Char('\n') + written.error().detail, QStringLiteral("Atención!!!"));
+        MsgStop(written.error().message + QLatin1Char('\n') + written.error().detail,
+                QStringLiteral("Atención!!!"));
         return false;
     }
     const Result<void> sent = sender->sendReport(recipient, subject, body, pdf);
     if (!sent.ok()) {
-        MsgStop(sent.error().message + QLatin1Char('\n') + sent.error().detail, QStringLiteral("Atención!!!"));
+        MsgStop(sent.error().message + QLatin1Char('\n') + sent.error().detail,
+                QStringLiteral("Atención!!!"));
         return false;
     }
     MsgInfo(QStringLiteral("El reporte se envió a %1.").arg(recipient));

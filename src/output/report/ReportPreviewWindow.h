@@ -35,7 +35,15 @@ public:
     int pageCount() const { return m_report.pageCount(); }
     void showPage(int index);
 
-    enum ZoomMode { WholePage, PageWidth, Percent50, Percent75, Percent100, Percent150, Percent200 };
+    enum ZoomMode {
+        WholePage,
+        PageWidth,
+        Percent50,
+        Percent75,
+        Percent100,
+        Percent150,
+        Percent200
+    };
     void setZoomMode(ZoomMode mode);
     double zoom() const; // 1 = the page at its printed size
 

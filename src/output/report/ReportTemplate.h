@@ -39,7 +39,15 @@ enum class HAlign : quint8 { Left, Center, Right, Block };
 enum class VAlign : quint8 { Top, Center, Bottom };
 enum class StretchMode : quint8 { None, ActualHeight, MaxHeight };
 enum class ShiftMode : quint8 { Always, Never, WhenOverlapped };
-enum class ShapeKind : quint8 { Rectangle, RoundRectangle, Ellipse, Triangle, Diamond, Diagonal1, Diagonal2 };
+enum class ShapeKind : quint8 {
+    Rectangle,
+    RoundRectangle,
+    Ellipse,
+    Triangle,
+    Diamond,
+    Diagonal1,
+    Diagonal2
+};
 enum class ChartKind : quint8 { Pie = 1, Lines = 2, Bars = 3, Points = 4 };
 
 // One series of a chart: where its labels and values come from.
@@ -112,8 +120,17 @@ struct ReportObject
 struct Band
 {
     enum class Kind : quint8 {
-        ReportTitle, PageHeader, Header, MasterData, DetailData, Footer, GroupHeader, GroupFooter,
-        ReportSummary, PageFooter, Child
+        ReportTitle,
+        PageHeader,
+        Header,
+        MasterData,
+        DetailData,
+        Footer,
+        GroupHeader,
+        GroupFooter,
+        ReportSummary,
+        PageFooter,
+        Child
     };
     Kind kind = Kind::MasterData;
     QString name;

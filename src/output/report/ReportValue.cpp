@@ -184,7 +184,8 @@ Number Number::real(double value)
 
 bool Number::isInteger() const
 {
-    return m_exact ? m_decimal.isInteger() : std::isfinite(m_double) && std::trunc(m_double) == m_double;
+    return m_exact ? m_decimal.isInteger()
+                   : std::isfinite(m_double) && std::trunc(m_double) == m_double;
 }
 
 qint64 Number::truncated() const
@@ -276,7 +277,8 @@ QString Number::toFixed(int decimals) const
             v = r / p;
     }
     QString s = QString::number(v, 'f', decimals);
-    if (s.startsWith(QLatin1Char('-')) && s.count(QLatin1Char('0')) + 1 + s.count(QLatin1Char('.')) == s.size())
+    if (s.startsWith(QLatin1Char('-')) &&
+        s.count(QLatin1Char('0')) + 1 + s.count(QLatin1Char('.')) == s.size())
         s.remove(0, 1); // no "-0.00"
     return s;
 }
@@ -286,8 +288,9 @@ QString Number::toString() const
     if (m_exact)
         return m_decimal.toString();
     if (!std::isfinite(m_double))
-        return std::isnan(m_double) ? QStringLiteral("NAN")
-                                    : (m_double > 0 ? QStringLiteral("INF") : QStringLiteral("-INF"));
+        return std::isnan(m_double)
+                   ? QStringLiteral("NAN")
+                   : (m_double > 0 ? QStringLiteral("INF") : QStringLiteral("-INF"));
     return QString::number(m_double, 'g', 15);
 }
 
@@ -482,7 +485,8 @@ QDateTime serialToDate(double serial)
     static const QDate epoch(1899, 12, 30);
     const double whole = std::floor(serial);
     const int msecs = static_cast<int>(std::round((serial - whole) * 86400000.0));
-    return QDateTime(epoch.addDays(static_cast<qint64>(whole)), QTime(0, 0).addMSecs(std::min(msecs, 86399999)));
+    return QDateTime(epoch.addDays(static_cast<qint64>(whole)),
+                     QTime(0, 0).addMSecs(std::min(msecs, 86399999)));
 }
 
 } // namespace Report

@@ -44,7 +44,10 @@ public:
     std::optional<Decimal> dividedBy(Decimal other) const;
     Decimal negated() const { return fromUnits(-m_units); }
 
-    int compare(Decimal other) const { return m_units < other.m_units ? -1 : m_units > other.m_units; }
+    int compare(Decimal other) const
+    {
+        return m_units < other.m_units ? -1 : m_units > other.m_units;
+    }
 
     // Rounded half away from zero to 0..4 decimals, with '.' as separator.
     QString toFixed(int decimals) const;

@@ -37,10 +37,11 @@ bool isNumber(const QVariant &v)
 // are not amounts: a total of them means nothing.
 bool namesAKey(const QString &caption)
 {
-    static const QStringList prefixes = {"cod", "cód", "clave", "num", "núm", "empresa", "ano", "año",
-                                         "ayo", "periodo", "mes", "tipo", "folio", "registro"};
-    const QStringList tokens = caption.toLower().split(QRegularExpression(QStringLiteral("[^\\p{L}]+")),
-                                                       Qt::SkipEmptyParts);
+    static const QStringList prefixes = {"cod",     "cód",  "clave", "num",     "núm",
+                                         "empresa", "ano",  "año",   "ayo",     "periodo",
+                                         "mes",     "tipo", "folio", "registro"};
+    const QStringList tokens = caption.toLower().split(
+        QRegularExpression(QStringLiteral("[^\\p{L}]+")), Qt::SkipEmptyParts);
     for (const QString &t : tokens) {
         if (t == QLatin1String("id") || t == QLatin1String("no"))
             return true;
@@ -129,7 +130,8 @@ QList<FieldInfo> analyseFields(ReportDataSet &dataSet, int sampleRows)
     return infos;
 }
 
-ReportTemplate makeTabularTemplate(const QList<ReportDataSet *> &dataSets, const QList<TemplateVariable> &variables,
+ReportTemplate makeTabularTemplate(const QList<ReportDataSet *> &dataSets,
+                                   const QList<TemplateVariable> &variables,
                                    const TabularOptions &options)
 {
     ReportTemplate t;
@@ -147,8 +149,9 @@ ReportTemplate makeTabularTemplate(const QList<ReportDataSet *> &dataSets, const
     title.name = QStringLiteral("ReportTitle1");
     title.top = 0;
     double y = 0;
-    ReportObject heading = memoObject(QStringLiteral("Titulo"), QRectF(0, y, width, 24),
-                                      options.title.isEmpty() ? QStringLiteral("Reporte") : options.title);
+    ReportObject heading =
+        memoObject(QStringLiteral("Titulo"), QRectF(0, y, width, 24),
+                   options.title.isEmpty() ? QStringLiteral("Reporte") : options.title);
     heading.font.pixelHeight = 16;
     heading.font.style = 1;
     heading.hAlign = HAlign::Center;
@@ -158,15 +161,19 @@ ReportTemplate makeTabularTemplate(const QList<ReportDataSet *> &dataSets, const
     {
         const char *name;
         const char *prefix;
-    } companyLines[] = {{"Nombre.Empresa", ""}, {"RFC.Empresa", "RFC: "}, {"RP.Empresa", "Registro patronal: "}};
+    } companyLines[] = {
+        {"Nombre.Empresa", ""}, {"RFC.Empresa", "RFC: "}, {"RP.Empresa", "Registro patronal: "}};
     for (const auto &line : companyLines) {
         for (const TemplateVariable &v : variables) {
             if (v.name.compare(QLatin1String(line.name), Qt::CaseInsensitive) != 0)
                 continue;
-            const QString ref = v.category.isEmpty() ? QStringLiteral("<%1>").arg(v.name)
-                                                     : QStringLiteral("%1.\"%2\"").arg(v.category, v.name);
-            ReportObject m = memoObject(QStringLiteral("Empresa%1").arg(title.objects.size()), QRectF(0, y, width, kRowHeight),
-                                        QString::fromUtf8(line.prefix) + QLatin1Char('[') + ref + QLatin1Char(']'));
+            const QString ref = v.category.isEmpty()
+                                    ? QStringLiteral("<%1>").arg(v.name)
+                                    : QStringLiteral("%1.\"%2\"").arg(v.category, v.name);
+            ReportObject m = memoObject(QStringLiteral("Empresa%1").arg(title.objects.size()),
+                                        QRectF(0, y, width, kRowHeight),
+                                        QString::fromUtf8(line.prefix) + QLatin1Char('[') + ref +
+                                            QLatin1Char(']'));
             m.hAlign = HAlign::Center;
             if (*line.prefix == '\0')
                 m.font.style = 1;
@@ -209,8 +216,8 @@ ReportTemplate makeTabularTemplate(const QList<ReportDataSet *> &dataSets, const
         header.reprintOnNewPage = true;
         double hy = 0;
         if (dataSets.size() > 1) {
-            ReportObject caption = memoObject(QStringLiteral("Conjunto%1").arg(number), QRectF(0, 4, width, kRowHeight),
-                                              ds->name());
+            ReportObject caption = memoObject(QStringLiteral("Conjunto%1").arg(number),
+                                              QRectF(0, 4, width, kRowHeight), ds->name());
             caption.font.style = 1;
             header.objects.append(caption);
             hy = 26;
@@ -237,25 +244,29 @@ ReportTemplate makeTabularTemplate(const QList<ReportDataSet *> &dataSets, const
             DisplayFormat format;
             if (f.numeric && (f.decimals || f.total)) {
                 format.kind = DisplayFormat::Kind::Numeric;
-                format.formatStr = f.decimals ? QStringLiteral("#,##0.00") : QStringLiteral("#,##0");
+                format.formatStr =
+                    f.decimals ? QStringLiteral("#,##0.00") : QStringLiteral("#,##0");
             }
-            ReportObject h = memoObject(QStringLiteral("Enc") + suffix, cell.translated(0, hy), f.caption);
+            ReportObject h =
+                memoObject(QStringLiteral("Enc") + suffix, cell.translated(0, hy), f.caption);
             h.font.style = 1;
             h.fill = QColor(0xE8, 0xE8, 0xE8);
             h.frame.sides = FrameSpec::Top | FrameSpec::Bottom;
             h.hAlign = f.numeric ? HAlign::Right : HAlign::Left;
             header.objects.append(h);
 
-            ReportObject d = memoObject(QStringLiteral("Dato") + suffix, cell,
-                                        QLatin1Char('[') + fieldRef(ds->name(), f.name) + QLatin1Char(']'));
+            ReportObject d =
+                memoObject(QStringLiteral("Dato") + suffix, cell,
+                           QLatin1Char('[') + fieldRef(ds->name(), f.name) + QLatin1Char(']'));
             d.hAlign = f.numeric ? HAlign::Right : HAlign::Left;
             d.displayFormat = format;
             d.stretchMode = StretchMode::ActualHeight;
             data.objects.append(d);
 
             if (f.total) {
-                ReportObject s = memoObject(QStringLiteral("Total") + suffix, cell.translated(0, 4),
-                                            QStringLiteral("[SUM(<%1>,%2)]").arg(fieldRef(ds->name(), f.name), dataBand));
+                ReportObject s = memoObject(
+                    QStringLiteral("Total") + suffix, cell.translated(0, 4),
+                    QStringLiteral("[SUM(<%1>,%2)]").arg(fieldRef(ds->name(), f.name), dataBand));
                 s.hAlign = HAlign::Right;
                 s.font.style = 1;
                 s.frame.sides = FrameSpec::Top;
@@ -266,8 +277,9 @@ ReportTemplate makeTabularTemplate(const QList<ReportDataSet *> &dataSets, const
                 double room = widths[i];
                 for (int k = i + 1; k < fields.size() && !fields[k].total; ++k)
                     room += widths[k];
-                ReportObject s = memoObject(QStringLiteral("Registros") + suffix, QRectF(x, 4, room, kRowHeight),
-                                            QStringLiteral("Total ([COUNT(%1)] registros)").arg(dataBand));
+                ReportObject s =
+                    memoObject(QStringLiteral("Registros") + suffix, QRectF(x, 4, room, kRowHeight),
+                               QStringLiteral("Total ([COUNT(%1)] registros)").arg(dataBand));
                 s.font.style = 1;
                 s.wordWrap = false;
                 footer.objects.append(s);
@@ -286,11 +298,13 @@ ReportTemplate makeTabularTemplate(const QList<ReportDataSet *> &dataSets, const
     pageFooter.name = QStringLiteral("PageFooter1");
     pageFooter.top = 100000;
     pageFooter.height = 22;
-    ReportObject printed = memoObject(QStringLiteral("Impreso"), QRectF(0, 4, width / 2, kRowHeight),
-                                      QStringLiteral("Impreso el [FormatDateTime('dd/mm/yyyy hh:nn', Now)]"));
+    ReportObject printed =
+        memoObject(QStringLiteral("Impreso"), QRectF(0, 4, width / 2, kRowHeight),
+                   QStringLiteral("Impreso el [FormatDateTime('dd/mm/yyyy hh:nn', Now)]"));
     printed.font.pixelHeight = 10;
-    ReportObject pages = memoObject(QStringLiteral("Paginas"), QRectF(width / 2, 4, width / 2, kRowHeight),
-                                    QStringLiteral("Página [Page#] de [TotalPages#]"));
+    ReportObject pages =
+        memoObject(QStringLiteral("Paginas"), QRectF(width / 2, 4, width / 2, kRowHeight),
+                   QStringLiteral("Página [Page#] de [TotalPages#]"));
     pages.font.pixelHeight = 10;
     pages.hAlign = HAlign::Right;
     pageFooter.objects = {printed, pages};

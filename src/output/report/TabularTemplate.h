@@ -38,6 +38,7 @@ struct TabularOptions
 // title with the company variables that were given, one column per field,
 // totals of the numeric columns, page numbers.
 ReportTemplate makeTabularTemplate(const QList<ReportDataSet *> &dataSets,
-                                   const QList<TemplateVariable> &variables, const TabularOptions &options);
+                                   const QList<TemplateVariable> &variables,
+                                   const TabularOptions &options);
 
 } // namespace Report

@@ -27,12 +27,15 @@ constexpr qint64 kNoColor = 0x1FFFFFFF; // clNone
 struct Element
 {
     QString name;
-    QHash<QString, QString> attrs; // lower-case names
+    QHash<QString, QString> attrs;         // lower-case names
     QList<QPair<QString, QString>> events; // script events, with their own names
     QList<Element> children;
     qint64 line = 0;
 
-    bool has(const char *key) const { return attrs.contains(QLatin1String(key).toString().toLower()); }
+    bool has(const char *key) const
+    {
+        return attrs.contains(QLatin1String(key).toString().toLower());
+    }
     QString str(const char *key, const QString &def = QString()) const
     {
         const auto it = attrs.constFind(QString::fromLatin1(key).toLower());
@@ -73,9 +76,10 @@ public:
             return Error{QStringLiteral("La plantilla no es un XML válido."), m_depthError};
         if (!haveRoot || root.name != QLatin1String("TfrxReport"))
             return Error{QStringLiteral("El archivo no es una plantilla de reporte."),
-                         haveRoot ? QStringLiteral("el elemento raíz es «%1», se esperaba «TfrxReport»")
-                                        .arg(root.name)
-                                  : QStringLiteral("el archivo no tiene ningún elemento")};
+                         haveRoot
+                             ? QStringLiteral("el elemento raíz es «%1», se esperaba «TfrxReport»")
+                                   .arg(root.name)
+                             : QStringLiteral("el archivo no tiene ningún elemento")};
         return build(root);
     }
 
@@ -147,7 +151,8 @@ private:
     }
 
     // A Delphi colour: 0xBBGGRR; negative numbers are system colours.
-    static QColor color(const Element &e, const char *key, const QColor &def, bool noneIsTransparent)
+    static QColor color(const Element &e, const char *key, const QColor &def,
+                        bool noneIsTransparent)
     {
         QString s = e.str(key).trimmed();
         if (s.isEmpty())
@@ -287,7 +292,8 @@ private:
         }
         w = number(e, "PaperWidth", w);
         h = number(e, "PaperHeight", h);
-        p.landscape = e.str("Orientation").compare(QLatin1String("poLandscape"), Qt::CaseInsensitive) == 0;
+        p.landscape =
+            e.str("Orientation").compare(QLatin1String("poLandscape"), Qt::CaseInsensitive) == 0;
         if (p.landscape && w < h)
             std::swap(w, h);
         // A page smaller than a stamp is a broken file; keep it printable.
@@ -299,7 +305,8 @@ private:
         p.bottomMargin = std::clamp(number(e, "BottomMargin", 10.0), 0.0, p.paperHeight / 3);
         p.titleBeforeHeader = boolean(e, "TitleBeforeHeader", true);
         if (integer(e, "Columns", 1) > 1)
-            m_log.note(QStringLiteral("página %1: las columnas múltiples se imprimen en una sola").arg(p.name));
+            m_log.note(QStringLiteral("página %1: las columnas múltiples se imprimen en una sola")
+                           .arg(p.name));
         noteEvents(e, QStringLiteral("página %1").arg(p.name));
         for (const Element &child : e.children) {
             std::optional<Band::Kind> kind = bandKind(child.name);
@@ -351,7 +358,8 @@ private:
         b.printOnLastPage = boolean(e, "PrintOnLastPage", true);
         b.childName = e.str("Child");
         b.dataSet = e.str("DataSetName", e.str("DataSet"));
-        b.rowCount = std::clamp(integer(e, "RowCount", 0), 0, 10000); // fixed rows fill forms, not books
+        b.rowCount =
+            std::clamp(integer(e, "RowCount", 0), 0, 10000); // fixed rows fill forms, not books
         b.filter = e.str("Filter");
         b.condition = e.str("Condition");
         noteEvents(e, QStringLiteral("banda %1").arg(b.name));
@@ -371,13 +379,16 @@ private:
             f.pixelHeight = static_cast<int>(std::lround(number(e, "Font.Size", 10) * 96.0 / 72.0));
         }
         f.pixelHeight = std::clamp(f.pixelHeight, 1, 2000);
-        f.style = bits(e, "Font.Style", {{"fsBold", 1}, {"fsItalic", 2}, {"fsUnderline", 4}, {"fsStrikeOut", 8}});
+        f.style = bits(e, "Font.Style",
+                       {{"fsBold", 1}, {"fsItalic", 2}, {"fsUnderline", 4}, {"fsStrikeOut", 8}});
         f.color = color(e, "Font.Color", Qt::black, false);
     }
 
     void readFrame(const Element &e, FrameSpec &f)
     {
-        f.sides = bits(e, "Frame.Typ", {{"ftLeft", 1}, {"ftRight", 2}, {"ftTop", 4}, {"ftBottom", 8}}) & 15;
+        f.sides =
+            bits(e, "Frame.Typ", {{"ftLeft", 1}, {"ftRight", 2}, {"ftTop", 4}, {"ftBottom", 8}}) &
+            15;
         f.color = color(e, "Frame.Color", Qt::black, false);
         f.width = std::clamp(number(e, "Frame.Width", 1.0), 0.0, 50.0);
         const QString style = e.str("Frame.Style");
@@ -397,8 +408,9 @@ private:
     {
         ReportObject o;
         o.name = e.str("Name");
-        o.rect = QRectF(number(e, "Left", 0), number(e, "Top", 0), std::max(0.0, number(e, "Width", 0)),
-                        std::max(0.0, number(e, "Height", 0)));
+        o.rect =
+            QRectF(number(e, "Left", 0), number(e, "Top", 0), std::max(0.0, number(e, "Width", 0)),
+                   std::max(0.0, number(e, "Height", 0)));
         o.visible = boolean(e, "Visible", true);
         const QString owner = QStringLiteral("%1 (banda %2)").arg(o.name, bandName);
         if (e.name == QLatin1String("TfrxMemoView") || e.name == QLatin1String("TfrxSysMemoView") ||
@@ -406,8 +418,8 @@ private:
             o.kind = ReportObject::Kind::Memo;
             o.text = memoText(e);
             if (o.text.isEmpty() && e.has("DataField") && !e.str("DataField").isEmpty())
-                o.text = QStringLiteral("[%1.\"%2\"]").arg(e.str("DataSet", e.str("DataSetName")),
-                                                            e.str("DataField"));
+                o.text = QStringLiteral("[%1.\"%2\"]")
+                             .arg(e.str("DataSet", e.str("DataSetName")), e.str("DataField"));
             readFont(e, o.font);
             readFrame(e, o.frame);
             o.fill = color(e, "Fill.BackColor", QColor(), true);
@@ -423,14 +435,16 @@ private:
                        : v == QLatin1String("vaBottom") ? VAlign::Bottom
                                                         : VAlign::Top;
             const QString kind = e.str("DisplayFormat.Kind");
-            o.displayFormat.kind = kind == QLatin1String("fkNumeric")    ? DisplayFormat::Kind::Numeric
-                                   : kind == QLatin1String("fkDateTime") ? DisplayFormat::Kind::DateTime
-                                   : kind == QLatin1String("fkBoolean")  ? DisplayFormat::Kind::Boolean
-                                   : kind == QLatin1String("fkText")     ? DisplayFormat::Kind::Text
-                                                                         : DisplayFormat::Kind::None;
+            o.displayFormat.kind =
+                kind == QLatin1String("fkNumeric")    ? DisplayFormat::Kind::Numeric
+                : kind == QLatin1String("fkDateTime") ? DisplayFormat::Kind::DateTime
+                : kind == QLatin1String("fkBoolean")  ? DisplayFormat::Kind::Boolean
+                : kind == QLatin1String("fkText")     ? DisplayFormat::Kind::Text
+                                                      : DisplayFormat::Kind::None;
             o.displayFormat.formatStr = e.str("DisplayFormat.FormatStr");
             // A format string alone means a number format, as the designer saves it.
-            if (o.displayFormat.kind == DisplayFormat::Kind::None && !o.displayFormat.formatStr.isEmpty())
+            if (o.displayFormat.kind == DisplayFormat::Kind::None &&
+                !o.displayFormat.formatStr.isEmpty())
                 o.displayFormat.kind = DisplayFormat::Kind::Numeric;
             if (e.has("DisplayFormat.DecimalSeparator"))
                 o.displayFormat.decimalSeparator = e.str("DisplayFormat.DecimalSeparator");
@@ -456,7 +470,7 @@ private:
                             : stretch == QLatin1String("smMaxHeight")  ? StretchMode::MaxHeight
                                                                        : StretchMode::None;
             const QString shift = e.str("ShiftMode");
-            o.shiftMode = shift == QLatin1String("smDontShift")          ? ShiftMode::Never
+            o.shiftMode = shift == QLatin1String("smDontShift")        ? ShiftMode::Never
                           : shift == QLatin1String("smWhenOverlapped") ? ShiftMode::WhenOverlapped
                                                                        : ShiftMode::Always;
             o.gapX = std::clamp(number(e, "GapX", 2.0), 0.0, 1000.0);
@@ -534,7 +548,9 @@ private:
         s.ySource = e.str("YSource", e.str("Source2"));
         s.title = e.str("Title");
         const QString sort = e.str("SortOrder");
-        s.sortOrder = sort == QLatin1String("soAscending") ? 1 : sort == QLatin1String("soDescending") ? 2 : 0;
+        s.sortOrder = sort == QLatin1String("soAscending")    ? 1
+                      : sort == QLatin1String("soDescending") ? 2
+                                                              : 0;
         s.topN = std::clamp(integer(e, "TopN", 0), 0, 10000);
         s.topNCaption = e.str("TopNCaption");
         return s;
@@ -546,7 +562,8 @@ private:
         if (!hex.isEmpty()) {
             const QByteArray bytes = QByteArray::fromHex(hex.toLatin1());
             // A short class tag comes first; the image starts at its signature.
-            static const QByteArray signatures[] = {QByteArray("\x89PNG", 4), QByteArray("\xFF\xD8\xFF", 3),
+            static const QByteArray signatures[] = {QByteArray("\x89PNG", 4),
+                                                    QByteArray("\xFF\xD8\xFF", 3),
                                                     QByteArray("BM", 2), QByteArray("GIF8", 4)};
             qsizetype best = -1;
             for (const QByteArray &sig : signatures) {
@@ -596,7 +613,7 @@ QString boolText(bool b)
 
 void writeObject(QXmlStreamWriter &w, const ReportObject &o)
 {
-    static const char *const tags[] = {"TfrxMemoView", "TfrxLineView",  "TfrxShapeView",
+    static const char *const tags[] = {"TfrxMemoView",    "TfrxLineView",  "TfrxShapeView",
                                        "TfrxPictureView", "TfrxChartView", "TfrxSubreport"};
     w.writeStartElement(QLatin1String(tags[static_cast<int>(o.kind)]));
     w.writeAttribute(QStringLiteral("Name"), o.name);
@@ -632,7 +649,8 @@ void writeObject(QXmlStreamWriter &w, const ReportObject &o)
             w.writeAttribute(QStringLiteral("DisplayFormat.Kind"),
                              QLatin1String(k[static_cast<int>(o.displayFormat.kind)]));
             w.writeAttribute(QStringLiteral("DisplayFormat.FormatStr"), o.displayFormat.formatStr);
-            w.writeAttribute(QStringLiteral("DisplayFormat.DecimalSeparator"), o.displayFormat.decimalSeparator);
+            w.writeAttribute(QStringLiteral("DisplayFormat.DecimalSeparator"),
+                             o.displayFormat.decimalSeparator);
         }
         if (o.hideZeros)
             w.writeAttribute(QStringLiteral("HideZeros"), boolText(true));
@@ -658,8 +676,9 @@ void writeObject(QXmlStreamWriter &w, const ReportObject &o)
             w.writeAttribute(QStringLiteral("Diagonal"), boolText(true));
         break;
     case ReportObject::Kind::Shape: {
-        static const char *const s[] = {"skRectangle", "skRoundRectangle", "skEllipse", "skTriangle",
-                                        "skDiamond",   "skDiagonal1",      "skDiagonal2"};
+        static const char *const s[] = {"skRectangle", "skRoundRectangle", "skEllipse",
+                                        "skTriangle",  "skDiamond",        "skDiagonal1",
+                                        "skDiagonal2"};
         w.writeAttribute(QStringLiteral("Shape"), QLatin1String(s[static_cast<int>(o.shape)]));
         writeFrame();
         if (o.fill.isValid())
@@ -674,7 +693,8 @@ void writeObject(QXmlStreamWriter &w, const ReportObject &o)
             buffer.open(QIODevice::WriteOnly);
             o.picture.save(&buffer, "PNG");
             const QByteArray tag = QByteArray("\x09TPngImage", 10);
-            w.writeAttribute(QStringLiteral("Picture.PropData"), QString::fromLatin1((tag + png).toHex().toUpper()));
+            w.writeAttribute(QStringLiteral("Picture.PropData"),
+                             QString::fromLatin1((tag + png).toHex().toUpper()));
         }
         break;
     }
@@ -687,14 +707,16 @@ void writeObject(QXmlStreamWriter &w, const ReportObject &o)
         for (const ChartSeriesSpec &s : o.series) {
             static const char *const t[] = {"dtDBData", "dtBandData", "dtFixedData"};
             w.writeStartElement(QStringLiteral("item"));
-            w.writeAttribute(QStringLiteral("DataType"), QLatin1String(t[static_cast<int>(s.source)]));
+            w.writeAttribute(QStringLiteral("DataType"),
+                             QLatin1String(t[static_cast<int>(s.source)]));
             w.writeAttribute(QStringLiteral("DataSet"), s.dataSet);
             if (!s.dataBand.isEmpty())
                 w.writeAttribute(QStringLiteral("DataBand"), s.dataBand);
             w.writeAttribute(QStringLiteral("XSource"), s.xSource);
             w.writeAttribute(QStringLiteral("YSource"), s.ySource);
             static const char *const so[] = {"soNone", "soAscending", "soDescending"};
-            w.writeAttribute(QStringLiteral("SortOrder"), QLatin1String(so[std::clamp(s.sortOrder, 0, 2)]));
+            w.writeAttribute(QStringLiteral("SortOrder"),
+                             QLatin1String(so[std::clamp(s.sortOrder, 0, 2)]));
             w.writeAttribute(QStringLiteral("TopN"), QString::number(s.topN));
             if (!s.title.isEmpty())
                 w.writeAttribute(QStringLiteral("Title"), s.title);
@@ -715,11 +737,14 @@ Result<ReportTemplate> readTemplate(const QString &path, LoadLog &log)
 {
     QFile file(path);
     if (!file.exists())
-        return Error{QStringLiteral("No existe la plantilla %1.").arg(QDir::toNativeSeparators(path)), path};
+        return Error{
+            QStringLiteral("No existe la plantilla %1.").arg(QDir::toNativeSeparators(path)), path};
     if (!file.open(QIODevice::ReadOnly))
-        return Error{QStringLiteral("No se pudo abrir la plantilla %1.").arg(QDir::toNativeSeparators(path)),
-                     file.errorString()};
-    Result<ReportTemplate> r = readTemplateData(file.readAll(), log, QFileInfo(path).absolutePath());
+        return Error{
+            QStringLiteral("No se pudo abrir la plantilla %1.").arg(QDir::toNativeSeparators(path)),
+            file.errorString()};
+    Result<ReportTemplate> r =
+        readTemplateData(file.readAll(), log, QFileInfo(path).absolutePath());
     if (!r.ok())
         return Error{QStringLiteral("%1 (%2)").arg(r.error().message, QFileInfo(path).fileName()),
                      r.error().detail};
@@ -817,11 +842,13 @@ Result<void> writeTemplate(const ReportTemplate &report, const QString &path)
     QDir().mkpath(QFileInfo(path).absolutePath());
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        return Error{QStringLiteral("No se pudo escribir la plantilla %1.").arg(QDir::toNativeSeparators(path)),
+        return Error{QStringLiteral("No se pudo escribir la plantilla %1.")
+                         .arg(QDir::toNativeSeparators(path)),
                      file.errorString()};
     file.write(templateToXml(report));
     if (!file.commit())
-        return Error{QStringLiteral("No se pudo escribir la plantilla %1.").arg(QDir::toNativeSeparators(path)),
+        return Error{QStringLiteral("No se pudo escribir la plantilla %1.")
+                         .arg(QDir::toNativeSeparators(path)),
                      file.errorString()};
     return {};
 }
@@ -841,7 +868,8 @@ QStringList LoadLog::lines() const
 {
     QStringList out;
     for (const LogEntry &e : m_entries)
-        out.append((e.severity == LogEntry::Severity::Error ? QStringLiteral("error: ") : QStringLiteral("nota: ")) +
+        out.append((e.severity == LogEntry::Severity::Error ? QStringLiteral("error: ")
+                                                            : QStringLiteral("nota: ")) +
                    e.text);
     return out;
 }

@@ -25,7 +25,8 @@ void frReportManager::SetUserDataSet(const QString &name, const QString &fieldLi
 {
     Report::DataSetCallbacks cb{std::move(first), std::move(next), std::move(prior), std::move(eof),
                                 std::move(value)};
-    auto ds = std::make_unique<Report::ReportDataSet>(name, Report::parseFieldList(fieldList), std::move(cb));
+    auto ds = std::make_unique<Report::ReportDataSet>(name, Report::parseFieldList(fieldList),
+                                                      std::move(cb));
     for (auto &existing : m_dataSets) {
         if (existing->name().compare(name, Qt::CaseInsensitive) == 0) {
             existing = std::move(ds);
@@ -52,7 +53,8 @@ bool frReportManager::LoadFromFile(const QString &path)
     return true;
 }
 
-void frReportManager::AddVariable(const QString &category, const QString &name, const QString &value)
+void frReportManager::AddVariable(const QString &category, const QString &name,
+                                  const QString &value)
 {
     m_added.append({category, name, value});
     m_isPrepared = false;
@@ -102,11 +104,13 @@ bool frReportManager::PrepareReport()
         empty.pages.append(Report::Page()); // a report with nothing loaded shows one blank page
     const Report::ReportTemplate &report = m_template.pages.isEmpty() ? empty : m_template;
     try {
-        m_prepared = Report::prepareReport(report, dataSets(), effectiveVariables(), m_log, Platform::now());
+        m_prepared =
+            Report::prepareReport(report, dataSets(), effectiveVariables(), m_log, Platform::now());
     } catch (const std::exception &e) {
         // A data source that fails while it is read is shown, not raised.
         m_isPrepared = false;
-        MsgStop(QStringLiteral("El reporte no se pudo preparar: %1").arg(QString::fromLocal8Bit(e.what())));
+        MsgStop(QStringLiteral("El reporte no se pudo preparar: %1")
+                    .arg(QString::fromLocal8Bit(e.what())));
         return false;
     } catch (...) {
         m_isPrepared = false;
@@ -118,7 +122,8 @@ bool frReportManager::PrepareReport()
     return true;
 }
 
-void frReportManager::SetProperty(const QString &object, const QString &property, const QVariant &value)
+void frReportManager::SetProperty(const QString &object, const QString &property,
+                                  const QVariant &value)
 {
     m_properties.insert((object + QLatin1Char('.') + property).toLower(), value);
 }
@@ -131,7 +136,8 @@ QVariant frReportManager::property(const QString &object, const QString &prop) c
 bool frReportManager::DoExport(const QString &exportName)
 {
     if (exportName.compare(QLatin1String("PDFExport"), Qt::CaseInsensitive) != 0) {
-        m_lastError = Error{QStringLiteral("No se conoce la exportación %1.").arg(exportName), exportName};
+        m_lastError =
+            Error{QStringLiteral("No se conoce la exportación %1.").arg(exportName), exportName};
         return false;
     }
     const QString path = property(exportName, QStringLiteral("FileName")).toString();

@@ -27,7 +27,8 @@ inline QString memo(const QString &text, double left = 0, double top = 0, double
         .replace(QLatin1Char('<'), QLatin1String("&lt;"))
         .replace(QLatin1Char('>'), QLatin1String("&gt;"))
         .replace(QLatin1Char('\n'), QLatin1String("&#13;&#10;"));
-    return QStringLiteral("<TfrxMemoView Left=\"%1\" Top=\"%2\" Width=\"%3\" Height=\"18\" Font.Name=\"Arial\" "
+    return QStringLiteral("<TfrxMemoView Left=\"%1\" Top=\"%2\" Width=\"%3\" Height=\"18\" "
+                          "Font.Name=\"Arial\" "
                           "Font.Height=\"-13\" %4 Text=\"%5\"/>")
         .arg(left)
         .arg(top)
@@ -93,7 +94,8 @@ public:
         }
         QList<Report::TemplateVariable> vars = tmpl.variables;
         vars = variables + vars;
-        doc = Report::prepareReport(tmpl, sets, vars, log, QDateTime(QDate(2024, 3, 15), QTime(9, 30)));
+        doc = Report::prepareReport(tmpl, sets, vars, log,
+                                    QDateTime(QDate(2024, 3, 15), QTime(9, 30)));
     }
 
     // The texts of a page, in the order they were placed, joined by '|'.

@@ -22,7 +22,10 @@ namespace {
 class TableBackend : public Backend
 {
 public:
-    TableBackend(QStringList columns, RowSet rows) : m_columns(std::move(columns)), m_rows(std::move(rows)) {}
+    TableBackend(QStringList columns, RowSet rows)
+        : m_columns(std::move(columns)), m_rows(std::move(rows))
+    {
+    }
     bool open(QList<ProviderError> *) override { return true; }
     void close() override {}
     bool isOpen() const override { return true; }
@@ -87,16 +90,19 @@ QStringList messages(const MessageRecorder &recorder)
     static const char *const kinds[] = {"info", "stop", "alert", "yesno"};
     QStringList out;
     for (const MessageRecorder::Entry &e : recorder.entries())
-        out.append(QStringLiteral("%1|%2|%3").arg(QLatin1String(kinds[static_cast<int>(e.kind)]), e.title, e.text));
+        out.append(QStringLiteral("%1|%2|%3")
+                       .arg(QLatin1String(kinds[static_cast<int>(e.kind)]), e.title, e.text));
     return out;
 }
 
 const QByteArray kListTemplate =
     "<TfrxReport><TfrxReportPage Name=\"P\">"
     "<TfrxReportTitle Name=\"T\" Top=\"0\" Height=\"20\"><TfrxMemoView Width=\"400\" Height=\"18\" "
-    "Text=\"[ZUNT.&quot;Nombre.Empresa&quot;] [REPORTE.&quot;Imprime.Titulo&quot;]\"/></TfrxReportTitle>"
+    "Text=\"[ZUNT.&quot;Nombre.Empresa&quot;] "
+    "[REPORTE.&quot;Imprime.Titulo&quot;]\"/></TfrxReportTitle>"
     "<TfrxMasterData Name=\"MD\" Top=\"30\" Height=\"20\" DataSet=\"Datos\">"
-    "<TfrxMemoView Width=\"400\" Height=\"18\" Text=\"[Datos.&quot;codigo.001&quot;] [Datos.&quot;nombre.002&quot;]\"/>"
+    "<TfrxMemoView Width=\"400\" Height=\"18\" Text=\"[Datos.&quot;codigo.001&quot;] "
+    "[Datos.&quot;nombre.002&quot;]\"/>"
     "</TfrxMasterData></TfrxReportPage></TfrxReport>";
 
 } // namespace
@@ -134,11 +140,12 @@ private slots:
         for (int i = 1; i <= 11; ++i)
             twelve.append(QStringLiteral("c%1").arg(i));
         twelve.append(QStringLiteral("total"));
-        QTest::newRow("twelfth column") << twelve
-                                        << "c1.001;c2.002;c3.003;c4.004;c5.005;c6.006;c7.007;c8.008;c9.009;c10.010;"
-                                           "c11.011;total.012;";
-        QTest::newRow("names with points and blanks") << QStringList{"Sueldo.Base", "Día 1"}
-                                                      << "Sueldo.Base.001;Día 1.002;";
+        QTest::newRow("twelfth column")
+            << twelve
+            << "c1.001;c2.002;c3.003;c4.004;c5.005;c6.006;c7.007;c8.008;c9.009;c10.010;"
+               "c11.011;total.012;";
+        QTest::newRow("names with points and blanks")
+            << QStringList{"Sueldo.Base", "Día 1"} << "Sueldo.Base.001;Día 1.002;";
     }
     void fieldList()
     {
@@ -150,7 +157,8 @@ private slots:
         AssignDataSource(oFr, ReportSource(q.get()));
         QCOMPARE(oFr.dataSets().size(), 1);
         QCOMPARE(oFr.dataSets().first()->name(), QStringLiteral("Datos"));
-        QCOMPARE(oFr.dataSets().first()->fields().join(QLatin1Char(';')) + QLatin1Char(';'), expected);
+        QCOMPARE(oFr.dataSets().first()->fields().join(QLatin1Char(';')) + QLatin1Char(';'),
+                 expected);
     }
 
     // The engine reads the query itself, from its first row, whatever
@@ -163,8 +171,9 @@ private slots:
         auto q = query({"codigo", "nombre"}, {{1, "Ana"}, {2, "Luis"}});
         q->GetRows(); // the row-set-or-query shape leaves it past its last row
         QCOMPARE(q->Eof(), true);
-        const bool ok = GeneraFastReports(QStringLiteral("lista.fr3"), std::nullopt, ReportSource(q.get()), false,
-                                          {{"ZUNT", "Nombre.Empresa", "'ACME'"}});
+        const bool ok =
+            GeneraFastReports(QStringLiteral("lista.fr3"), std::nullopt, ReportSource(q.get()),
+                              false, {{"ZUNT", "Nombre.Empresa", "'ACME'"}});
         QCOMPARE(ok, true);
         QCOMPARE(messages(recorder), QStringList());
         QCOMPARE(capture.shown, QStringList{"preview"});
@@ -178,13 +187,16 @@ private slots:
         ScopedMessageRecorder recorder;
         Capture capture;
         ScopedReportPresenter scoped(&capture);
-        writeTemplate(QStringLiteral("FReports/dobles.fr3"),
-                      "<TfrxReport><TfrxReportPage Name=\"P\"><TfrxMasterData Name=\"MD\" Height=\"20\" "
-                      "DataSet=\"Datos\"><TfrxMemoView Width=\"400\" Height=\"18\" "
-                      "Text=\"[Datos.&quot;total.001&quot;]/[Datos.&quot;total.002&quot;]\"/></TfrxMasterData>"
-                      "</TfrxReportPage></TfrxReport>");
+        writeTemplate(
+            QStringLiteral("FReports/dobles.fr3"),
+            "<TfrxReport><TfrxReportPage Name=\"P\"><TfrxMasterData Name=\"MD\" Height=\"20\" "
+            "DataSet=\"Datos\"><TfrxMemoView Width=\"400\" Height=\"18\" "
+            "Text=\"[Datos.&quot;total.001&quot;]/[Datos.&quot;total.002&quot;]\"/></"
+            "TfrxMasterData>"
+            "</TfrxReportPage></TfrxReport>");
         auto q = query({"total", "total"}, {{10, 20}});
-        QVERIFY(GeneraFastReports(QStringLiteral("dobles.fr3"), std::nullopt, ReportSource(q.get())));
+        QVERIFY(
+            GeneraFastReports(QStringLiteral("dobles.fr3"), std::nullopt, ReportSource(q.get())));
         QCOMPARE(capture.pages, QStringList{"10/20"});
     }
 
@@ -197,11 +209,13 @@ private slots:
         ReportVariables vars(5);
         vars.append({"ZUNT", "Nombre.Empresa", "'Quelvaro'"});
         vars.append({"REPORTE", "Imprime.Titulo", "'Listado'"});
-        QVERIFY(GeneraFastReports(QStringLiteral("lista.fr3"), std::nullopt, ReportSource(q.get()), false, vars));
+        QVERIFY(GeneraFastReports(QStringLiteral("lista.fr3"), std::nullopt, ReportSource(q.get()),
+                                  false, vars));
         QCOMPARE(capture.variables.size(), 7);
         for (int i = 0; i < 5; ++i)
             QCOMPARE(capture.variables[i], (Report::TemplateVariable{}));
-        QCOMPARE(capture.variables[5], (Report::TemplateVariable{"ZUNT", "Nombre.Empresa", "'Quelvaro'"}));
+        QCOMPARE(capture.variables[5],
+                 (Report::TemplateVariable{"ZUNT", "Nombre.Empresa", "'Quelvaro'"}));
         QCOMPARE(capture.pages, QStringList{"Quelvaro Listado|7 Eva"});
         QCOMPARE(messages(recorder), QStringList());
     }
@@ -228,7 +242,8 @@ private slots:
         ScopedReportPresenter scoped(&capture);
         QDir(m_dir.path()).mkpath(QStringLiteral("recibos"));
         auto q = query({"codigo", "nombre"}, {{1, "Ana"}});
-        QVERIFY(GeneraFastReportsPDF(QStringLiteral("lista.fr3"), std::nullopt, ReportSource(q.get()), false, {},
+        QVERIFY(GeneraFastReportsPDF(QStringLiteral("lista.fr3"), std::nullopt,
+                                     ReportSource(q.get()), false, {},
                                      QStringLiteral("recibos\\0001_2024")));
         QFile pdf(m_dir.filePath(QStringLiteral("recibos/0001_2024.PDF")));
         QVERIFY(pdf.open(QIODevice::ReadOnly));
@@ -244,12 +259,14 @@ private slots:
     {
         ScopedMessageRecorder recorder;
         auto q = query({"codigo", "nombre"}, {{1, "Ana"}});
-        const bool ok = GeneraFastReportsPDF(QStringLiteral("lista.fr3"), std::nullopt, ReportSource(q.get()), false,
-                                             {}, QStringLiteral("no-existe/recibo"));
+        const bool ok =
+            GeneraFastReportsPDF(QStringLiteral("lista.fr3"), std::nullopt, ReportSource(q.get()),
+                                 false, {}, QStringLiteral("no-existe/recibo"));
         QCOMPARE(ok, false);
         QCOMPARE(recorder.count(), 1);
         QCOMPARE(recorder.last().kind, MsgKind::Stop);
-        QVERIFY(recorder.last().text.startsWith(QStringLiteral("No se pudo escribir el archivo PDF ")));
+        QVERIFY(
+            recorder.last().text.startsWith(QStringLiteral("No se pudo escribir el archivo PDF ")));
         QVERIFY(!QFile::exists(m_dir.filePath(QStringLiteral("no-existe/recibo.PDF"))));
     }
 
@@ -261,8 +278,10 @@ private slots:
         QTest::addColumn<bool>("result");
         QTest::addColumn<QStringList>("shown");
         QTest::addColumn<QStringList>("messages");
-        const QString ask = QStringLiteral("yesno|Seleccione|¿ No Existe el reporte, desea crear uno nuevo ?");
-        QTest::newRow("preview") << "lista.fr3" << false << 1 << true << QStringList{"preview"} << QStringList{};
+        const QString ask =
+            QStringLiteral("yesno|Seleccione|¿ No Existe el reporte, desea crear uno nuevo ?");
+        QTest::newRow("preview") << "lista.fr3" << false << 1 << true << QStringList{"preview"}
+                                 << QStringList{};
         QTest::newRow("empty list shows the template without data")
             << "lista.fr3" << false << 2 << true << QStringList{"preview"} << QStringList{};
         QTest::newRow("template found whatever its case")
@@ -274,8 +293,9 @@ private slots:
             << "nuevo.fr3" << true << 1 << true << QStringList{"design"} << QStringList{ask};
         QTest::newRow("no data") << "lista.fr3" << false << 0 << false << QStringList{}
                                  << QStringList{"stop|Proceso cancelado|No paso datos a imprimir"};
-        QTest::newRow("a null query is no data") << "lista.fr3" << false << 3 << false << QStringList{}
-                                                 << QStringList{"stop|Proceso cancelado|No paso datos a imprimir"};
+        QTest::newRow("a null query is no data")
+            << "lista.fr3" << false << 3 << false << QStringList{}
+            << QStringList{"stop|Proceso cancelado|No paso datos a imprimir"};
     }
     void outcomes()
     {
@@ -302,7 +322,8 @@ private slots:
         QCOMPARE(::messages(recorder), messages);
         if (shown == QStringList{"design"}) {
             QCOMPARE(capture.dataSets, QStringList{"Datos"});
-            QCOMPARE(QDir::cleanPath(capture.fileName), QDir(m_dir.path()).filePath(QStringLiteral("FReports/nuevo.fr3")));
+            QCOMPARE(QDir::cleanPath(capture.fileName),
+                     QDir(m_dir.path()).filePath(QStringLiteral("FReports/nuevo.fr3")));
         }
     }
 
@@ -312,11 +333,15 @@ private slots:
         Capture capture;
         ScopedReportPresenter scoped(&capture);
         auto q = query({"x"}, {{1}});
-        const ReportDataPairs pairs = {{QStringLiteral("Datos"), ReportSource({"codigo", "nombre"}, {{5, "Rita"}, {6, "Omar"}})},
-                                       {QStringLiteral("Extra"), ReportSource(q.get())}};
+        const ReportDataPairs pairs = {
+            {QStringLiteral("Datos"),
+             ReportSource({"codigo", "nombre"}, {{5, "Rita"}, {6, "Omar"}})},
+            {QStringLiteral("Extra"), ReportSource(q.get())}};
         QVERIFY(GeneraFastReports(QStringLiteral("lista.fr3"), pairs, std::monostate()));
         QCOMPARE(capture.dataSets, (QStringList{"Datos", "Extra"}));
-        QCOMPARE(capture.pages, QStringList{"¿ZUNT.\"Nombre.Empresa\"? ¿REPORTE.\"Imprime.Titulo\"?|5 Rita|6 Omar"});
+        QCOMPARE(
+            capture.pages,
+            QStringList{"¿ZUNT.\"Nombre.Empresa\"? ¿REPORTE.\"Imprime.Titulo\"?|5 Rita|6 Omar"});
     }
 
     // A template that cannot be read is reported, not previewed as a blank page.
@@ -327,10 +352,12 @@ private slots:
         ScopedReportPresenter scoped(&capture);
         writeTemplate(QStringLiteral("FReports/roto.fr3"), "<TfrxReport><TfrxReportPage>");
         auto q = query({"codigo"}, {{1}});
-        QCOMPARE(GeneraFastReports(QStringLiteral("roto.fr3"), std::nullopt, ReportSource(q.get())), false);
+        QCOMPARE(GeneraFastReports(QStringLiteral("roto.fr3"), std::nullopt, ReportSource(q.get())),
+                 false);
         QCOMPARE(capture.shown, QStringList());
         QCOMPARE(recorder.count(), 1);
-        QVERIFY(recorder.last().text.startsWith(QStringLiteral("La plantilla no es un XML válido. (roto.fr3)\nlínea 1")));
+        QVERIFY(recorder.last().text.startsWith(
+            QStringLiteral("La plantilla no es un XML válido. (roto.fr3)\nlínea 1")));
     }
 };
 

@@ -52,7 +52,8 @@ public:
                 field = 0;
             else if (ref == QLatin1String("Datos.\"importe.002\""))
                 field = 1;
-            else if (ref == QLatin1String("ZUNT.\"Nombre.Empresa\"") || ref == QLatin1String("Nombre.Empresa"))
+            else if (ref == QLatin1String("ZUNT.\"Nombre.Empresa\"") ||
+                     ref == QLatin1String("Nombre.Empresa"))
                 var = 0;
             else if (ref == QStringLiteral("Año"))
                 var = 1;
@@ -100,48 +101,90 @@ private slots:
     {
         QTest::addColumn<QString>("expression");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("field in angle brackets") << "<Datos.\"importe.002\"> * 2" << "2469";
-        QTest::newRow("bare field") << "Datos.\"importe.002\" + 0.25" << "1234.75";
-        QTest::newRow("variable by category") << "ZUNT.\"Nombre.Empresa\"" << "ACME";
-        QTest::newRow("variable by name") << "<Nombre.Empresa> + ' S.A.'" << "ACME S.A.";
-        QTest::newRow("variable with accent") << "<Año> + 1" << "2025";
-        QTest::newRow("precedence") << "2 + 3 * 4" << "14";
-        QTest::newRow("parentheses") << "(2 + 3) * 4" << "20";
-        QTest::newRow("division") << "7 / 2" << "3.5";
-        QTest::newRow("div and mod") << "17 div 5 + 17 mod 5" << "5";
-        QTest::newRow("unary minus") << "-2 - -3" << "1";
-        QTest::newRow("exact decimals") << "0.1 + 0.2 = 0.3" << "True";
-        QTest::newRow("comparison chain with and") << "(1 < 2) and (3 >= 3) and not (2 <> 2)" << "True";
-        QTest::newRow("conventional and/or precedence") << "1 > 2 or 2 > 1 and 3 = 3" << "True";
-        QTest::newRow("text concatenation with number") << "'Total: ' + 5" << "Total: 5";
-        QTest::newRow("quote doubled") << "'O''Brien'" << "O'Brien";
-        QTest::newRow("character codes") << "'a'#65'b'" << "aAb";
-        QTest::newRow("IIF true") << "IIF(<Page#> = 3, 'tres', 'otro')" << "tres";
-        QTest::newRow("IIF does not run the other branch") << "IIF(1 = 1, 'ok', 1 / 0)" << "ok";
-        QTest::newRow("page numbers") << "<Page#> + ' de ' + <TotalPages#>" << "3 de 7";
-        QTest::newRow("bare system names") << "Page# * 10 + Line#" << "42";
-        QTest::newRow("UpperCase Trim") << "UpperCase(Trim(<Datos.\"nombre.001\">))" << "ANA";
-        QTest::newRow("LowerCase") << "LowerCase('ÑANDÚ')" << "ñandú";
-        QTest::newRow("Copy") << "Copy('Quelvaro', 2, 3)" << "uel";
-        QTest::newRow("Copy past the end") << "Copy('abc', 5, 2)" << "";
-        QTest::newRow("Copy from zero") << "Copy('abc', 0, 2)" << "ab";
-        QTest::newRow("Length") << "Length(<Datos.\"nombre.001\">)" << "7";
-        QTest::newRow("Pos") << "Pos('lv', 'Quelvaro')" << "4";
-        QTest::newRow("IntToStr rounds") << "IntToStr(2.6)" << "3";
-        QTest::newRow("FloatToStr") << "FloatToStr(1.50)" << "1.5";
-        QTest::newRow("FormatFloat") << "FormatFloat('#,##0.00', <Datos.\"importe.002\">)" << "1,234.50";
-        QTest::newRow("FormatDateTime of Date") << "FormatDateTime('dd/mm/yyyy', <Date>)" << "15/03/2024";
-        QTest::newRow("DateToStr in session style") << "DateToStr(Date)" << "03/15/24";
-        QTest::newRow("date arithmetic") << "FormatDateTime('dd/mm', Date + 20)" << "04/04";
-        QTest::newRow("Round to even") << "Round(2.5) + Round(3.5)" << "6";
-        QTest::newRow("Trunc and Abs") << "Trunc(-2.7) + Abs(-1.25)" << "-0.75";
-        QTest::newRow("StrToInt") << "StrToInt('42') + 1" << "43";
-        QTest::newRow("StrToFloat of a word") << "StrToFloat('x')" << "¿'x' no es un número?";
-        QTest::newRow("division by zero") << "5 / (2 - 2)" << "¿división entre cero?";
-        QTest::newRow("error travels through") << "'a' + (1 mod 0)" << "¿división entre cero?";
-        QTest::newRow("unknown reference stays visible") << "<Otro.\"campo\">" << "¿Otro.\"campo\"?";
-        QTest::newRow("nested brackets") << "[[2 + 2]]" << "4";
-        QTest::newRow("function names any case") << "uppercase('x') + UPPERCASE('y')" << "XY";
+        QTest::newRow("field in angle brackets") << "<Datos.\"importe.002\"> * 2"
+                                                 << "2469";
+        QTest::newRow("bare field") << "Datos.\"importe.002\" + 0.25"
+                                    << "1234.75";
+        QTest::newRow("variable by category") << "ZUNT.\"Nombre.Empresa\""
+                                              << "ACME";
+        QTest::newRow("variable by name") << "<Nombre.Empresa> + ' S.A.'"
+                                          << "ACME S.A.";
+        QTest::newRow("variable with accent") << "<Año> + 1"
+                                              << "2025";
+        QTest::newRow("precedence") << "2 + 3 * 4"
+                                    << "14";
+        QTest::newRow("parentheses") << "(2 + 3) * 4"
+                                     << "20";
+        QTest::newRow("division") << "7 / 2"
+                                  << "3.5";
+        QTest::newRow("div and mod") << "17 div 5 + 17 mod 5"
+                                     << "5";
+        QTest::newRow("unary minus") << "-2 - -3"
+                                     << "1";
+        QTest::newRow("exact decimals") << "0.1 + 0.2 = 0.3"
+                                        << "True";
+        QTest::newRow("comparison chain with and") << "(1 < 2) and (3 >= 3) and not (2 <> 2)"
+                                                   << "True";
+        QTest::newRow("conventional and/or precedence") << "1 > 2 or 2 > 1 and 3 = 3"
+                                                        << "True";
+        QTest::newRow("text concatenation with number") << "'Total: ' + 5"
+                                                        << "Total: 5";
+        QTest::newRow("quote doubled") << "'O''Brien'"
+                                       << "O'Brien";
+        QTest::newRow("character codes") << "'a'#65'b'"
+                                         << "aAb";
+        QTest::newRow("IIF true") << "IIF(<Page#> = 3, 'tres', 'otro')"
+                                  << "tres";
+        QTest::newRow("IIF does not run the other branch") << "IIF(1 = 1, 'ok', 1 / 0)"
+                                                           << "ok";
+        QTest::newRow("page numbers") << "<Page#> + ' de ' + <TotalPages#>"
+                                      << "3 de 7";
+        QTest::newRow("bare system names") << "Page# * 10 + Line#"
+                                           << "42";
+        QTest::newRow("UpperCase Trim") << "UpperCase(Trim(<Datos.\"nombre.001\">))"
+                                        << "ANA";
+        QTest::newRow("LowerCase") << "LowerCase('ÑANDÚ')"
+                                   << "ñandú";
+        QTest::newRow("Copy") << "Copy('Quelvaro', 2, 3)"
+                              << "uel";
+        QTest::newRow("Copy past the end") << "Copy('abc', 5, 2)"
+                                           << "";
+        QTest::newRow("Copy from zero") << "Copy('abc', 0, 2)"
+                                        << "ab";
+        QTest::newRow("Length") << "Length(<Datos.\"nombre.001\">)"
+                                << "7";
+        QTest::newRow("Pos") << "Pos('lv', 'Quelvaro')"
+                             << "4";
+        QTest::newRow("IntToStr rounds") << "IntToStr(2.6)"
+                                         << "3";
+        QTest::newRow("FloatToStr") << "FloatToStr(1.50)"
+                                    << "1.5";
+        QTest::newRow("FormatFloat") << "FormatFloat('#,##0.00', <Datos.\"importe.002\">)"
+                                     << "1,234.50";
+        QTest::newRow("FormatDateTime of Date") << "FormatDateTime('dd/mm/yyyy', <Date>)"
+                                                << "15/03/2024";
+        QTest::newRow("DateToStr in session style") << "DateToStr(Date)"
+                                                    << "03/15/24";
+        QTest::newRow("date arithmetic") << "FormatDateTime('dd/mm', Date + 20)"
+                                         << "04/04";
+        QTest::newRow("Round to even") << "Round(2.5) + Round(3.5)"
+                                       << "6";
+        QTest::newRow("Trunc and Abs") << "Trunc(-2.7) + Abs(-1.25)"
+                                       << "-0.75";
+        QTest::newRow("StrToInt") << "StrToInt('42') + 1"
+                                  << "43";
+        QTest::newRow("StrToFloat of a word") << "StrToFloat('x')"
+                                              << "¿'x' no es un número?";
+        QTest::newRow("division by zero") << "5 / (2 - 2)"
+                                          << "¿división entre cero?";
+        QTest::newRow("error travels through") << "'a' + (1 mod 0)"
+                                               << "¿división entre cero?";
+        QTest::newRow("unknown reference stays visible") << "<Otro.\"campo\">"
+                                                         << "¿Otro.\"campo\"?";
+        QTest::newRow("nested brackets") << "[[2 + 2]]"
+                                         << "4";
+        QTest::newRow("function names any case") << "uppercase('x') + UPPERCASE('y')"
+                                                 << "XY";
     }
     void evaluates()
     {
@@ -157,15 +200,24 @@ private slots:
     {
         QTest::addColumn<QString>("expression");
         QTest::addColumn<QString>("message");
-        QTest::newRow("empty") << "  " << "expresión vacía";
-        QTest::newRow("unclosed text") << "'abc" << "falta cerrar un texto entre comillas";
-        QTest::newRow("unclosed paren") << "(1 + 2" << "falta «)»";
-        QTest::newRow("unknown function") << "Foo(1)" << "función desconocida: Foo";
-        QTest::newRow("wrong argument count") << "IIF(1, 2)" << "IIF lleva 3 argumentos";
-        QTest::newRow("dangling operator") << "1 +" << "falta un valor";
-        QTest::newRow("extra text") << "1 2" << "texto de más";
-        QTest::newRow("unclosed reference") << "<Datos.\"x\"" << "falta el «>» de una referencia";
-        QTest::newRow("too deep") << QString(300, QLatin1Char('(')) + QStringLiteral("1") + QString(300, QLatin1Char(')'))
+        QTest::newRow("empty") << "  "
+                               << "expresión vacía";
+        QTest::newRow("unclosed text") << "'abc"
+                                       << "falta cerrar un texto entre comillas";
+        QTest::newRow("unclosed paren") << "(1 + 2"
+                                        << "falta «)»";
+        QTest::newRow("unknown function") << "Foo(1)"
+                                          << "función desconocida: Foo";
+        QTest::newRow("wrong argument count") << "IIF(1, 2)"
+                                              << "IIF lleva 3 argumentos";
+        QTest::newRow("dangling operator") << "1 +"
+                                           << "falta un valor";
+        QTest::newRow("extra text") << "1 2"
+                                    << "texto de más";
+        QTest::newRow("unclosed reference") << "<Datos.\"x\""
+                                            << "falta el «>» de una referencia";
+        QTest::newRow("too deep") << QString(300, QLatin1Char('(')) + QStringLiteral("1") +
+                                         QString(300, QLatin1Char(')'))
                                   << "expresión demasiado anidada";
     }
     void syntaxErrors()
@@ -184,7 +236,8 @@ private slots:
         QTest::newRow("plain") << "Hola" << QStringList{"=Hola"};
         QTest::newRow("mixed") << "Página [Page#] de [TotalPages#]"
                                << QStringList{"=Página ", "?Page#", "= de ", "?TotalPages#"};
-        QTest::newRow("bracket inside quotes") << "[IIF(1=1, ']', 'x')]!" << QStringList{"?IIF(1=1, ']', 'x')", "=!"};
+        QTest::newRow("bracket inside quotes")
+            << "[IIF(1=1, ']', 'x')]!" << QStringList{"?IIF(1=1, ']', 'x')", "=!"};
         QTest::newRow("nested") << "[SUM([x])]" << QStringList{"?SUM([x])"};
         QTest::newRow("unclosed stays literal") << "a [b" << QStringList{"=a [b"};
         QTest::newRow("stray quote inside") << "[Datos.'x]" << QStringList{"?Datos.'x"};
@@ -202,9 +255,11 @@ private slots:
     // Whatever text a template holds, parsing and evaluating it ends normally.
     void hostileInputNeverCrashes()
     {
-        const QString alphabet = QStringLiteral("()[]<>'\"#.,+-*/=<> 0123456789abzAZ_ñ\n\tIIFSUMCopy");
+        const QString alphabet =
+            QStringLiteral("()[]<>'\"#.,+-*/=<> 0123456789abzAZ_ñ\n\tIIFSUMCopy");
         const QStringList seeds = {
-            "IIF(<Datos.\"importe.002\"> > 0, FormatFloat('#,##0.00', <Datos.\"importe.002\">), '-')",
+            "IIF(<Datos.\"importe.002\"> > 0, FormatFloat('#,##0.00', <Datos.\"importe.002\">), "
+            "'-')",
             "Copy(UpperCase(<Nombre.Empresa>), 1, 10) + ' ' + IntToStr(<Page#>)",
             "FormatDateTime('dd/mm/yyyy', Date) + [1 div 0]",
         };
@@ -215,7 +270,8 @@ private slots:
             if (i % 2 == 0) {
                 const int len = static_cast<int>(rng.bounded(40));
                 for (int k = 0; k < len; ++k)
-                    text += alphabet[static_cast<int>(rng.bounded(static_cast<int>(alphabet.size())))];
+                    text +=
+                        alphabet[static_cast<int>(rng.bounded(static_cast<int>(alphabet.size())))];
             } else {
                 text = seeds[i % seeds.size()];
                 const int edits = 1 + static_cast<int>(rng.bounded(4));
@@ -224,13 +280,15 @@ private slots:
                     if (rng.bounded(2))
                         text.remove(at, 1 + static_cast<int>(rng.bounded(3)));
                     else
-                        text.insert(at, alphabet[static_cast<int>(rng.bounded(static_cast<int>(alphabet.size())))]);
+                        text.insert(at, alphabet[static_cast<int>(
+                                            rng.bounded(static_cast<int>(alphabet.size())))]);
                 }
             }
             world.run(text);
             splitText(text);
         }
-        QCOMPARE(world.run(QString(100000, QLatin1Char('-')) + QStringLiteral("1")), QStringLiteral("<error>"));
+        QCOMPARE(world.run(QString(100000, QLatin1Char('-')) + QStringLiteral("1")),
+                 QStringLiteral("<error>"));
     }
 };
 

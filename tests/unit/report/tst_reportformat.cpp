@@ -124,7 +124,8 @@ private slots:
         QTest::newRow("%2.2m negative") << "%2.2m" << QVariant(-0.5) << "-$0.50";
         QTest::newRow("%2.2f") << "%2.2f" << QVariant(1234.5) << "1234.50";
         QTest::newRow("%d padded") << "%5.3d" << QVariant(7) << "  007";
-        QTest::newRow("%s with text") << "Clave: %s" << QVariant(QStringLiteral("A1")) << "Clave: A1";
+        QTest::newRow("%s with text")
+            << "Clave: %s" << QVariant(QStringLiteral("A1")) << "Clave: A1";
         QTest::newRow("%% literal") << "%2.0n%%" << QVariant(95.4) << "95%";
         QTest::newRow("left justified") << "%-6.1f|" << QVariant(1.25) << "1.3   |";
     }
@@ -140,14 +141,22 @@ private slots:
     {
         QTest::addColumn<QString>("pattern");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("dd/mm/yyyy") << "dd/mm/yyyy" << "05/03/2024";
-        QTest::newRow("d/m/yy") << "d/m/yy" << "5/3/24";
-        QTest::newRow("month names") << "d 'de' mmmm 'de' yyyy" << "5 de marzo de 2024";
-        QTest::newRow("short names") << "ddd dd-mmm" << "mar 05-mar";
-        QTest::newRow("time minutes after hour") << "hh:mm" << "14:07";
-        QTest::newRow("nn minutes") << "h:nn:ss" << "14:07:09";
-        QTest::newRow("am/pm") << "hh:nn am/pm" << "02:07 p.m.";
-        QTest::newRow("long day name") << "dddd" << "martes";
+        QTest::newRow("dd/mm/yyyy") << "dd/mm/yyyy"
+                                    << "05/03/2024";
+        QTest::newRow("d/m/yy") << "d/m/yy"
+                                << "5/3/24";
+        QTest::newRow("month names") << "d 'de' mmmm 'de' yyyy"
+                                     << "5 de marzo de 2024";
+        QTest::newRow("short names") << "ddd dd-mmm"
+                                     << "mar 05-mar";
+        QTest::newRow("time minutes after hour") << "hh:mm"
+                                                 << "14:07";
+        QTest::newRow("nn minutes") << "h:nn:ss"
+                                    << "14:07:09";
+        QTest::newRow("am/pm") << "hh:nn am/pm"
+                               << "02:07 p.m.";
+        QTest::newRow("long day name") << "dddd"
+                                       << "martes";
     }
     void formatDateTime()
     {
@@ -168,20 +177,29 @@ private slots:
         const int date = static_cast<int>(DisplayFormat::Kind::DateTime);
         const int boolean = static_cast<int>(DisplayFormat::Kind::Boolean);
         const int none = static_cast<int>(DisplayFormat::Kind::None);
-        QTest::newRow("numeric %2.2n") << numeric << "%2.2n" << "." << QVariant(1500.0) << "1,500.00";
-        QTest::newRow("numeric comma decimal") << numeric << "%2.2n" << "," << QVariant(1500.25) << "1,500,25";
-        QTest::newRow("numeric text that reads as number") << numeric << "#,##0.00" << "."
-                                                           << QVariant(QStringLiteral("2500.5")) << "2,500.50";
-        QTest::newRow("numeric on a word stays") << numeric << "#,##0.00" << "." << QVariant(QStringLiteral("N/A"))
-                                                 << "N/A";
-        QTest::newRow("numeric null is empty") << numeric << "%2.2n" << "." << QVariant() << "";
-        QTest::newRow("date") << date << "dd/mm/yyyy" << "." << QVariant(QDate(2024, 1, 31)) << "31/01/2024";
-        QTest::newRow("boolean") << boolean << "No,Sí" << "." << QVariant(true) << "Sí";
-        QTest::newRow("no format: number") << none << "" << "." << QVariant(2.50) << "2.5";
-        QTest::newRow("no format: date in session style") << none << "" << "." << QVariant(QDate(2024, 1, 31))
-                                                           << "01/31/24";
-        QTest::newRow("no format: text keeps blanks") << none << "" << "." << QVariant(QStringLiteral("ab  "))
-                                                      << "ab  ";
+        QTest::newRow("numeric %2.2n") << numeric << "%2.2n"
+                                       << "." << QVariant(1500.0) << "1,500.00";
+        QTest::newRow("numeric comma decimal") << numeric << "%2.2n"
+                                               << "," << QVariant(1500.25) << "1,500,25";
+        QTest::newRow("numeric text that reads as number")
+            << numeric << "#,##0.00"
+            << "." << QVariant(QStringLiteral("2500.5")) << "2,500.50";
+        QTest::newRow("numeric on a word stays") << numeric << "#,##0.00"
+                                                 << "." << QVariant(QStringLiteral("N/A")) << "N/A";
+        QTest::newRow("numeric null is empty") << numeric << "%2.2n"
+                                               << "." << QVariant() << "";
+        QTest::newRow("date") << date << "dd/mm/yyyy"
+                              << "." << QVariant(QDate(2024, 1, 31)) << "31/01/2024";
+        QTest::newRow("boolean") << boolean << "No,Sí"
+                                 << "." << QVariant(true) << "Sí";
+        QTest::newRow("no format: number") << none << ""
+                                           << "." << QVariant(2.50) << "2.5";
+        QTest::newRow("no format: date in session style")
+            << none << ""
+            << "." << QVariant(QDate(2024, 1, 31)) << "01/31/24";
+        QTest::newRow("no format: text keeps blanks")
+            << none << ""
+            << "." << QVariant(QStringLiteral("ab  ")) << "ab  ";
     }
     void displayFormat()
     {
@@ -203,9 +221,12 @@ private slots:
         QTest::addColumn<QVariant>("b");
         QTest::addColumn<int>("expected");
         QTest::newRow("numbers") << QVariant(2) << QVariant(10.5) << -1;
-        QTest::newRow("money double and text") << QVariant(0.3) << QVariant(QStringLiteral("0.30")) << 0;
-        QTest::newRow("text numbers as numbers") << QVariant(QStringLiteral("10")) << QVariant(9) << 1;
-        QTest::newRow("texts") << QVariant(QStringLiteral("Ana")) << QVariant(QStringLiteral("Luis")) << -1;
+        QTest::newRow("money double and text")
+            << QVariant(0.3) << QVariant(QStringLiteral("0.30")) << 0;
+        QTest::newRow("text numbers as numbers")
+            << QVariant(QStringLiteral("10")) << QVariant(9) << 1;
+        QTest::newRow("texts") << QVariant(QStringLiteral("Ana"))
+                               << QVariant(QStringLiteral("Luis")) << -1;
         QTest::newRow("null and empty text") << QVariant() << QVariant(QString()) << 0;
         QTest::newRow("null and zero") << QVariant() << QVariant(0) << 0;
         QTest::newRow("dates") << QVariant(QDate(2024, 1, 2)) << QVariant(QDate(2024, 1, 1)) << 1;

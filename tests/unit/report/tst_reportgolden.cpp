@@ -36,9 +36,12 @@ const QString kGroups = QStringLiteral(
 
 const QString kNotes = QStringLiteral(
     "select 'A1' as clave, 'Falta injustificada.' as texto, 0 as monto, ' ana ' as usuario "
-    "union all select 'B27', 'El empleado presentó incapacidad por enfermedad general del 3 al 9 de marzo; "
-    "la constancia llegó tarde y se registró como falta hasta recibir el documento original firmado por la "
-    "clínica, que después se capturó en el sistema de incidencias con el folio correspondiente.', 1520.5, 'luis' "
+    "union all select 'B27', 'El empleado presentó incapacidad por enfermedad general del 3 al 9 "
+    "de marzo; "
+    "la constancia llegó tarde y se registró como falta hasta recibir el documento original "
+    "firmado por la "
+    "clínica, que después se capturó en el sistema de incidencias con el folio correspondiente.', "
+    "1520.5, 'luis' "
     "union all select 'C3', 'Permiso con goce de sueldo.', 250, 'eva'");
 
 const QString kManyRows = QStringLiteral(
@@ -46,9 +49,9 @@ const QString kManyRows = QStringLiteral(
     "select case when i <= 50 then 'Compras' else 'Sistemas' end as depto, 1000 + i as clave, "
     "'Empleado número ' || i as nombre, 8000 + i * 0.25 as sueldo from n");
 
-const QString kMonths = QStringLiteral(
-    "select 'Enero' as mes, 2.5 as indice union all select 'Febrero', 1.75 "
-    "union all select 'Marzo', 3.1 union all select 'Abril', 0.9");
+const QString kMonths =
+    QStringLiteral("select 'Enero' as mes, 2.5 as indice union all select 'Febrero', 1.75 "
+                   "union all select 'Marzo', 3.1 union all select 'Abril', 0.9");
 
 } // namespace
 
@@ -69,33 +72,39 @@ private slots:
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<QString>("reference");
         QTest::newRow("groups with subtotals")
-            << QStringList{kData + "grupos.fr3", "--var", "ZUNT.Nombre.Empresa='Compañía Demo, S.A. de C.V.'", "--",
-                           kGroups}
+            << QStringList{kData + "grupos.fr3", "--var",
+                           "ZUNT.Nombre.Empresa='Compañía Demo, S.A. de C.V.'", "--", kGroups}
             << "grupos.txt";
         QTest::newRow("two data sets")
             << QStringList{kData + "dos_conjuntos.fr3", "--datos",
-                           "Datos1=select 'Sueldo' as concepto, 5000.10 as importe union all select 'Tiempo extra', "
+                           "Datos1=select 'Sueldo' as concepto, 5000.10 as importe union all "
+                           "select 'Tiempo extra', "
                            "750.35 union all select 'Prima vacacional', 0.05",
                            "--datos",
-                           "Datos2=select 'ISR' as concepto, 812.4 as importe union all select 'IMSS', 130.27 union "
+                           "Datos2=select 'ISR' as concepto, 812.4 as importe union all select "
+                           "'IMSS', 130.27 union "
                            "all select 'Ajuste', -12.5"}
             << "dos_conjuntos.txt";
-        QTest::newRow("stretching memo") << QStringList{kData + "memo_crece.fr3", "--", kNotes} << "memo_crece.txt";
+        QTest::newRow("stretching memo")
+            << QStringList{kData + "memo_crece.fr3", "--", kNotes} << "memo_crece.txt";
         QTest::newRow("page breaks with page numbers")
             << QStringList{kData + "saltos.fr3", "--", kManyRows} << "saltos.txt";
         QTest::newRow("bar chart chosen by a variable")
-            << QStringList{kData + "grafica.fr3", "--var", "ZUNT.Año=2024", "--", kMonths} << "grafica_barras.txt";
+            << QStringList{kData + "grafica.fr3", "--var", "ZUNT.Año=2024", "--", kMonths}
+            << "grafica_barras.txt";
         QTest::newRow("line chart chosen by a variable")
-            << QStringList{kData + "grafica.fr3", "--var", "ZUNT.Año=2024", "--var", "ZUNT.Imprime.Grafica=2", "--",
-                           kMonths}
+            << QStringList{kData + "grafica.fr3",    "--var", "ZUNT.Año=2024", "--var",
+                           "ZUNT.Imprime.Grafica=2", "--",    kMonths}
             << "grafica_lineas.txt";
     }
     void golden()
     {
         QFETCH(QStringList, args);
         QFETCH(QString, reference);
-        const QString pdf = m_cli.path(QString(reference).replace(QStringLiteral(".txt"), QStringLiteral(".pdf")));
-        const CliRun run = m_cli.run(QStringList{"reporte"} + args.mid(0, 1) + QStringList{"--pdf", pdf} + args.mid(1));
+        const QString pdf =
+            m_cli.path(QString(reference).replace(QStringLiteral(".txt"), QStringLiteral(".pdf")));
+        const CliRun run = m_cli.run(QStringList{"reporte"} + args.mid(0, 1) +
+                                     QStringList{"--pdf", pdf} + args.mid(1));
         QCOMPARE(run.err, QString());
         QCOMPARE(run.exitCode, 0);
         QCOMPARE(run.out.trimmed(), pdf);
@@ -115,10 +124,13 @@ private slots:
     void templateByNameInFReports()
     {
         QDir(m_cli.dir()).mkpath(QStringLiteral("FReports"));
-        QVERIFY(QFile::copy(kData + "grupos.fr3", m_cli.path(QStringLiteral("FReports/Grupos.FR3"))));
-        const CliRun run = m_cli.run({"reporte", "grupos.fr3", "--pdf", "porNombre.pdf", "--", kGroups});
+        QVERIFY(
+            QFile::copy(kData + "grupos.fr3", m_cli.path(QStringLiteral("FReports/Grupos.FR3"))));
+        const CliRun run =
+            m_cli.run({"reporte", "grupos.fr3", "--pdf", "porNombre.pdf", "--", kGroups});
         QCOMPARE(run.exitCode, 0);
-        QVERIFY(pdfText(m_cli.path(QStringLiteral("porNombre.pdf"))).contains(QStringLiteral("Total Ventas")));
+        QVERIFY(pdfText(m_cli.path(QStringLiteral("porNombre.pdf")))
+                    .contains(QStringLiteral("Total Ventas")));
     }
 
     void templateErrors_data()
@@ -127,13 +139,17 @@ private slots:
         QTest::addColumn<bool>("pdfWritten");
         QTest::addColumn<QString>("stderr");
         QTest::newRow("missing field: marker in the PDF, entry on stderr")
-            << QByteArray("<TfrxReport><TfrxReportPage Name=\"P\"><TfrxMasterData Name=\"MD\" Height=\"20\" "
-                          "DataSet=\"Datos\"><TfrxMemoView Name=\"Celda\" Width=\"300\" Height=\"18\" "
-                          "Text=\"[Datos.&quot;nombre.009&quot;]\"/></TfrxMasterData></TfrxReportPage></TfrxReport>")
+            << QByteArray(
+                   "<TfrxReport><TfrxReportPage Name=\"P\"><TfrxMasterData Name=\"MD\" "
+                   "Height=\"20\" "
+                   "DataSet=\"Datos\"><TfrxMemoView Name=\"Celda\" Width=\"300\" Height=\"18\" "
+                   "Text=\"[Datos.&quot;nombre.009&quot;]\"/></TfrxMasterData></TfrxReportPage></"
+                   "TfrxReport>")
             << true << "error: Celda: el campo Datos.\"nombre.009\" no existe\n";
         QTest::newRow("malformed XML")
             << QByteArray("<TfrxReport><TfrxReportPage Name=\"P\">") << false
-            << "La plantilla no es un XML válido. (mal.fr3)\nlínea 1, columna 37: Premature end of document.\n";
+            << "La plantilla no es un XML válido. (mal.fr3)\nlínea 1, columna 37: Premature end of "
+               "document.\n";
     }
     void templateErrors()
     {
@@ -150,14 +166,16 @@ private slots:
         QCOMPARE(run.err, stderr);
         QCOMPARE(QFile::exists(m_cli.path(QStringLiteral("mal.pdf"))), pdfWritten);
         if (pdfWritten)
-            QVERIFY(pdfText(m_cli.path(QStringLiteral("mal.pdf"))).contains(QStringLiteral("¿Datos.\"nombre.009\"?")));
+            QVERIFY(pdfText(m_cli.path(QStringLiteral("mal.pdf")))
+                        .contains(QStringLiteral("¿Datos.\"nombre.009\"?")));
     }
 
     void usage_data()
     {
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<QString>("problem");
-        QTest::newRow("no template") << QStringList{"--pdf", "x.pdf"} << "Falta la plantilla del reporte.";
+        QTest::newRow("no template")
+            << QStringList{"--pdf", "x.pdf"} << "Falta la plantilla del reporte.";
         QTest::newRow("no pdf") << QStringList{"x.fr3"} << "Falta --pdf ARCHIVO.";
         QTest::newRow("variable without category")
             << QStringList{"x.fr3", "--pdf", "x.pdf", "--var", "Nombre=1"}

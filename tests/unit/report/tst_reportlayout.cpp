@@ -18,7 +18,8 @@ Q_DECLARE_METATYPE(QList<Report::TemplateVariable>)
 
 namespace {
 
-const QString kCurrency = QStringLiteral("DisplayFormat.Kind=\"fkNumeric\" DisplayFormat.FormatStr=\"%2.2n\"");
+const QString kCurrency =
+    QStringLiteral("DisplayFormat.Kind=\"fkNumeric\" DisplayFormat.FormatStr=\"%2.2n\"");
 
 Table people()
 {
@@ -56,20 +57,23 @@ private slots:
         QTest::addColumn<QStringList>("pages");
         QTest::addColumn<QStringList>("log");
 
-        const QString groupHeader = band("GroupHeader", "GH", 10, 20, "Condition=\"Datos.&quot;c&quot;\"",
-                                         memo("Centro [Datos.\"c\"]"));
+        const QString groupHeader =
+            band("GroupHeader", "GH", 10, 20, "Condition=\"Datos.&quot;c&quot;\"",
+                 memo("Centro [Datos.\"c\"]"));
         const QString rows = band("MasterData", "MD", 40, 18, "DataSet=\"Datos\"",
                                   memo("[Line#]", 0, 0, 30) + memo("[Datos.\"n\"]", 30) +
                                       memo("[Datos.\"v\"]", 230, 0, 100, kCurrency));
         QTest::newRow("groups with subtotals and a summary")
             << groupHeader + rows +
-                   band("GroupFooter", "GF", 70, 18, "", memo("Suma [SUM(<Datos.\"v\">,MD)] de [COUNT(MD)]", 0, 0, 300)) +
+                   band("GroupFooter", "GF", 70, 18, "",
+                        memo("Suma [SUM(<Datos.\"v\">,MD)] de [COUNT(MD)]", 0, 0, 300)) +
                    band("ReportSummary", "S", 100, 18, "",
                         memo("Total [SUM(<Datos.\"v\">,MD)] prom [AVG(<Datos.\"v\">,MD)] "
                              "min [MIN(<Datos.\"v\">,MD)] max [MAX(<Datos.\"v\">,MD)]",
                              0, 0, 600))
             << QString() << QList<Table>{people()} << QList<TemplateVariable>{}
-            << QStringList{"Centro A|1|Ana|0.10|2|Beto|0.20|Suma 0.3 de 2|Centro B|1|Carla|1,234.50|Suma 1234.5 de 1|"
+            << QStringList{"Centro A|1|Ana|0.10|2|Beto|0.20|Suma 0.3 de 2|Centro "
+                           "B|1|Carla|1,234.50|Suma 1234.5 de 1|"
                            "Total 1234.8 prom 411.6 min 0.1 max 1234.5"}
             << QStringList{};
 
@@ -78,17 +82,22 @@ private slots:
             << band("GroupFooter", "FinA", 60, 18, "", memo("finA [COUNT(MD)]")) +
                    band("GroupFooter", "FinB", 50, 18, "", memo("finB [COUNT(MD)]")) +
                    band("MasterData", "MD", 30, 18, "DataSet=\"Datos\"", memo("r")) +
-                   band("GroupHeader", "B", 20, 18, "Condition=\"Datos.&quot;b&quot;\"", memo("B:[Datos.\"b\"]")) +
-                   band("GroupHeader", "A", 10, 18, "Condition=\"[Datos.&quot;a&quot;]\"", memo("A:[Datos.\"a\"]"))
+                   band("GroupHeader", "B", 20, 18, "Condition=\"Datos.&quot;b&quot;\"",
+                        memo("B:[Datos.\"b\"]")) +
+                   band("GroupHeader", "A", 10, 18, "Condition=\"[Datos.&quot;a&quot;]\"",
+                        memo("A:[Datos.\"a\"]"))
             << QString()
             << QList<Table>{{"Datos", {"a", "b"}, {{"X", 1}, {"X", 1}, {"X", 2}, {"Y", 2}}}}
             << QList<TemplateVariable>{}
-            << QStringList{"A:X|B:1|r|r|finB 2|B:2|r|finB 1|finA 3|A:Y|B:2|r|finB 1|finA 1"} << QStringList{};
+            << QStringList{"A:X|B:1|r|r|finB 2|B:2|r|finB 1|finA 3|A:Y|B:2|r|finB 1|finA 1"}
+            << QStringList{};
 
         QTest::newRow("running total keeps adding across groups")
-            << groupHeader + rows + band("GroupFooter", "GF", 70, 18, "", memo("[SUM(<Datos.\"v\">,MD,2)]"))
+            << groupHeader + rows +
+                   band("GroupFooter", "GF", 70, 18, "", memo("[SUM(<Datos.\"v\">,MD,2)]"))
             << QString() << QList<Table>{people()} << QList<TemplateVariable>{}
-            << QStringList{"Centro A|1|Ana|0.10|2|Beto|0.20|0.3|Centro B|1|Carla|1,234.50|1234.8"} << QStringList{};
+            << QStringList{"Centro A|1|Ana|0.10|2|Beto|0.20|0.3|Centro B|1|Carla|1,234.50|1234.8"}
+            << QStringList{};
 
         QTest::newRow("header and footer of a data band")
             << band("Header", "H", 10, 18, "", memo("Encabezado")) +
@@ -107,7 +116,8 @@ private slots:
 
         QTest::newRow("missing field shows a marker")
             << band("MasterData", "MD", 0, 18, "DataSet=\"Datos\"",
-                    "<TfrxMemoView Name=\"Celda\" Width=\"200\" Height=\"18\" Text=\"[Datos.&quot;nope&quot;]!\"/>")
+                    "<TfrxMemoView Name=\"Celda\" Width=\"200\" Height=\"18\" "
+                    "Text=\"[Datos.&quot;nope&quot;]!\"/>")
             << QString() << QList<Table>{people()} << QList<TemplateVariable>{}
             << QStringList{"¿Datos.\"nope\"?!|¿Datos.\"nope\"?!|¿Datos.\"nope\"?!"}
             << QStringList{"error: Celda: el campo Datos.\"nope\" no existe"};
@@ -115,13 +125,14 @@ private slots:
         QTest::newRow("unbound data set prints no rows")
             << band("MasterData", "MD", 0, 18, "DataSet=\"Otro\"", memo("fila")) +
                    band("ReportSummary", "S", 20, 18, "", memo("fin"))
-            << QString() << QList<Table>{people()} << QList<TemplateVariable>{} << QStringList{"fin"}
-            << QStringList{"nota: banda MD: el conjunto de datos «Otro» no está enlazado; no imprime filas"};
+            << QString() << QList<Table>{people()} << QList<TemplateVariable>{}
+            << QStringList{"fin"}
+            << QStringList{"nota: banda MD: el conjunto de datos «Otro» no está enlazado; no "
+                           "imprime filas"};
 
         QTest::newRow("field of an unbound data set")
-            << band("ReportTitle", "T", 0, 18, "", memo("[Datos2.\"x\"]"))
-            << QString() << QList<Table>{} << QList<TemplateVariable>{}
-            << QStringList{"¿Datos2.\"x\"?"}
+            << band("ReportTitle", "T", 0, 18, "", memo("[Datos2.\"x\"]")) << QString()
+            << QList<Table>{} << QList<TemplateVariable>{} << QStringList{"¿Datos2.\"x\"?"}
             << QStringList{"error: banda T: Datos2.\"x\" no es un campo ni una variable"};
 
         QTest::newRow("variables are expressions")
@@ -134,38 +145,46 @@ private slots:
                                        {"ZUNT", "Año", "2024"},
                                        {"ZUNT", "Yo", "<Yo> + 1"},
                                        {"", "", ""}}
-            << QStringList{"ACME S.A.|42|2024|¿Yo?"} << QStringList{"error: la variable Yo se refiere a sí misma"};
+            << QStringList{"ACME S.A.|42|2024|¿Yo?"}
+            << QStringList{"error: la variable Yo se refiere a sí misma"};
 
         QTest::newRow("a quoted text holding a quote still shows")
-            << band("ReportTitle", "T", 0, 18, "", memo("[Nombre.Empresa]"))
-            << QString() << QList<Table>{} << QList<TemplateVariable>{{"ZUNT", "Nombre.Empresa", "'O'Brien Hnos'"}}
+            << band("ReportTitle", "T", 0, 18, "", memo("[Nombre.Empresa]")) << QString()
+            << QList<Table>{}
+            << QList<TemplateVariable>{{"ZUNT", "Nombre.Empresa", "'O'Brien Hnos'"}}
             << QStringList{"O'Brien Hnos"}
-            << QStringList{"nota: el valor de la variable Nombre.Empresa no es una expresión; se muestra como texto"};
+            << QStringList{"nota: el valor de la variable Nombre.Empresa no es una expresión; se "
+                           "muestra como texto"};
 
         QTest::newRow("fixed row count")
-            << band("MasterData", "MD", 0, 18, "RowCount=\"3\"", memo("[Line#]"))
-            << QString() << QList<Table>{} << QList<TemplateVariable>{} << QStringList{"1|2|3"} << QStringList{};
+            << band("MasterData", "MD", 0, 18, "RowCount=\"3\"", memo("[Line#]")) << QString()
+            << QList<Table>{} << QList<TemplateVariable>{} << QStringList{"1|2|3"} << QStringList{};
 
         QTest::newRow("child band after its parent")
-            << band("MasterData", "MD", 0, 18, "DataSet=\"Datos\" Child=\"Hijo\"", memo("[Datos.\"n\"]")) +
+            << band("MasterData", "MD", 0, 18, "DataSet=\"Datos\" Child=\"Hijo\"",
+                    memo("[Datos.\"n\"]")) +
                    band("Child", "Hijo", 30, 18, "", memo("hijo [Line#]"))
             << QString() << QList<Table>{numbers("Datos", 2)} << QList<TemplateVariable>{}
             << QStringList{"r1|hijo 1|r2|hijo 2"} << QStringList{};
 
         QTest::newRow("detail rows under each master row")
             << band("MasterData", "M", 0, 18, "DataSet=\"Datos\"", memo("M[Datos.\"n\"]")) +
-                   band("DetailData", "D", 30, 18, "DataSet=\"Datos2\"", memo("d[Datos2.\"n\"] [Line#]"))
-            << QString() << QList<Table>{numbers("Datos", 2), numbers("Datos2", 2)} << QList<TemplateVariable>{}
-            << QStringList{"Mr1|dr1 1|dr2 2|Mr2|dr1 1|dr2 2"} << QStringList{};
+                   band("DetailData", "D", 30, 18, "DataSet=\"Datos2\"",
+                        memo("d[Datos2.\"n\"] [Line#]"))
+            << QString() << QList<Table>{numbers("Datos", 2), numbers("Datos2", 2)}
+            << QList<TemplateVariable>{} << QStringList{"Mr1|dr1 1|dr2 2|Mr2|dr1 1|dr2 2"}
+            << QStringList{};
 
         QTest::newRow("two data bands in the order of their Top")
             << band("MasterData", "Uno", 50, 18, "DataSet=\"Datos1\"", memo("uno [Datos1.\"n\"]")) +
-                   band("MasterData", "Dos", 20, 18, "DataSet=\"Datos2\"", memo("dos [Datos2.\"n\"]"))
-            << QString() << QList<Table>{numbers("Datos1", 2), numbers("Datos2", 1)} << QList<TemplateVariable>{}
-            << QStringList{"dos r1|uno r1|uno r2"} << QStringList{};
+                   band("MasterData", "Dos", 20, 18, "DataSet=\"Datos2\"",
+                        memo("dos [Datos2.\"n\"]"))
+            << QString() << QList<Table>{numbers("Datos1", 2), numbers("Datos2", 1)}
+            << QList<TemplateVariable>{} << QStringList{"dos r1|uno r1|uno r2"} << QStringList{};
 
         QTest::newRow("filter leaves rows out of print and totals")
-            << band("MasterData", "MD", 0, 18, "DataSet=\"Datos\" Filter=\"&lt;Datos.&quot;v&quot;&gt; mod 2 = 0\"",
+            << band("MasterData", "MD", 0, 18,
+                    "DataSet=\"Datos\" Filter=\"&lt;Datos.&quot;v&quot;&gt; mod 2 = 0\"",
                     memo("[Datos.\"n\"]")) +
                    band("ReportSummary", "S", 30, 18, "", memo("[SUM(<Datos.\"v\">,MD)]"))
             << QString() << QList<Table>{numbers("Datos", 5)} << QList<TemplateVariable>{}
@@ -178,11 +197,15 @@ private slots:
             << QString() << QList<Table>{{"Datos", {"c", "v"}, {{"A", 0}, {"A", 2}, {"B", 0}}}}
             << QList<TemplateVariable>{} << QStringList{"A|2|B"} << QStringList{};
 
-        const QString pageHeader = band("PageHeader", "PH", 0, 20, "", memo("Hoja [Page#] de [TotalPages#]"));
-        const QString pageFooter = band("PageFooter", "PF", 200, 20, "", memo("suma [SUM(<Datos.\"v\">,MD)]"));
+        const QString pageHeader =
+            band("PageHeader", "PH", 0, 20, "", memo("Hoja [Page#] de [TotalPages#]"));
+        const QString pageFooter =
+            band("PageFooter", "PF", 200, 20, "", memo("suma [SUM(<Datos.\"v\">,MD)]"));
         QTest::newRow("page breaks, page numbers and page totals")
-            << pageHeader + band("MasterData", "MD", 40, 18, "DataSet=\"Datos\"", memo("[Datos.\"v\"]")) +
-                   band("ReportSummary", "S", 80, 18, "", memo("total [SUM(<Datos.\"v\">,MD)]")) + pageFooter
+            << pageHeader +
+                   band("MasterData", "MD", 40, 18, "DataSet=\"Datos\"", memo("[Datos.\"v\"]")) +
+                   band("ReportSummary", "S", 80, 18, "", memo("total [SUM(<Datos.\"v\">,MD)]")) +
+                   pageFooter
             << kSmallPage << QList<Table>{numbers("Datos", 14)} << QList<TemplateVariable>{}
             << QStringList{"Hoja 1 de 3|1|2|3|4|5|6|suma 21", "Hoja 2 de 3|7|8|9|10|11|12|suma 57",
                            "Hoja 3 de 3|13|14|total 105|suma 27"}
@@ -195,30 +218,44 @@ private slots:
             << kSmallPage << QList<Table>{numbers("Datos", 8)} << QList<TemplateVariable>{}
             << QStringList{"Título|1|2|3|4|5|6", "Hoja 2|7|8"} << QStringList{};
 
-        const QString groupRows = band("GroupHeader", "G", 20, 18, "Condition=\"Datos.&quot;c&quot;\" %1",
-                                       memo("G[Datos.\"c\"]")) +
-                                  band("MasterData", "MD", 40, 18, "DataSet=\"Datos\"", memo("[Datos.\"n\"]")) +
-                                  band("GroupFooter", "GF", 60, 18, "", memo("fin[Datos.\"c\"]"));
-        const Table twoGroups{"Datos", {"c", "n"}, {{"A", "a1"}, {"A", "a2"}, {"B", "b1"}, {"B", "b2"}, {"B", "b3"}}};
+        const QString groupRows =
+            band("GroupHeader", "G", 20, 18, "Condition=\"Datos.&quot;c&quot;\" %1",
+                 memo("G[Datos.\"c\"]")) +
+            band("MasterData", "MD", 40, 18, "DataSet=\"Datos\"", memo("[Datos.\"n\"]")) +
+            band("GroupFooter", "GF", 60, 18, "", memo("fin[Datos.\"c\"]"));
+        const Table twoGroups{
+            "Datos", {"c", "n"}, {{"A", "a1"}, {"A", "a2"}, {"B", "b1"}, {"B", "b2"}, {"B", "b3"}}};
         QTest::newRow("a group breaks across pages")
-            << groupRows.arg(QString()) << kSmallPage << QList<Table>{twoGroups} << QList<TemplateVariable>{}
-            << QStringList{"GA|a1|a2|finA|GB|b1|b2|b3", "finB"} << QStringList{};
+            << groupRows.arg(QString()) << kSmallPage << QList<Table>{twoGroups}
+            << QList<TemplateVariable>{} << QStringList{"GA|a1|a2|finA|GB|b1|b2|b3", "finB"}
+            << QStringList{};
         QTest::newRow("keep together moves the group to the next page")
             << groupRows.arg("KeepTogether=\"True\"") << kSmallPage << QList<Table>{twoGroups}
-            << QList<TemplateVariable>{} << QStringList{"GA|a1|a2|finA", "GB|b1|b2|b3|finB"} << QStringList{};
+            << QList<TemplateVariable>{} << QStringList{"GA|a1|a2|finA", "GB|b1|b2|b3|finB"}
+            << QStringList{};
         QTest::newRow("each group on a new page")
             << groupRows.arg("StartNewPage=\"True\"") << QString() << QList<Table>{twoGroups}
-            << QList<TemplateVariable>{} << QStringList{"GA|a1|a2|finA", "GB|b1|b2|b3|finB"} << QStringList{};
+            << QList<TemplateVariable>{} << QStringList{"GA|a1|a2|finA", "GB|b1|b2|b3|finB"}
+            << QStringList{};
         QTest::newRow("group header printed again on the next page")
             << groupRows.arg("ReprintOnNewPage=\"True\"") << kSmallPage
-            << QList<Table>{{"Datos", {"c", "n"}, {{"A", "1"}, {"A", "2"}, {"A", "3"}, {"A", "4"}, {"A", "5"},
-                                                   {"A", "6"}, {"A", "7"}, {"A", "8"}}}}
-            << QList<TemplateVariable>{}
-            << QStringList{"GA|1|2|3|4|5|6|7", "GA|8|finA"} << QStringList{};
+            << QList<Table>{{"Datos",
+                             {"c", "n"},
+                             {{"A", "1"},
+                              {"A", "2"},
+                              {"A", "3"},
+                              {"A", "4"},
+                              {"A", "5"},
+                              {"A", "6"},
+                              {"A", "7"},
+                              {"A", "8"}}}}
+            << QList<TemplateVariable>{} << QStringList{"GA|1|2|3|4|5|6|7", "GA|8|finA"}
+            << QStringList{};
 
         QTest::newRow("subreport prints another page in place")
             << band("ReportTitle", "T", 0, 18, "", memo("T")) +
-                   band("ReportSummary", "S", 40, 30, "", "<TfrxSubreport Name=\"Sub\" Left=\"20\" Top=\"5\" Page=\"Page2\"/>")
+                   band("ReportSummary", "S", 40, 30, "",
+                        "<TfrxSubreport Name=\"Sub\" Left=\"20\" Top=\"5\" Page=\"Page2\"/>")
             << QString() << QList<Table>{numbers("Datos2", 2)} << QList<TemplateVariable>{}
             << QStringList{"T|s r1|s r2"} << QStringList{};
     }
@@ -232,10 +269,12 @@ private slots:
         QFETCH(QStringList, log);
         QByteArray xml = ReportTest::report(bands, pageAttrs);
         if (QByteArray(QTest::currentDataTag()).startsWith("subreport"))
-            xml.replace("</TfrxReportPage></TfrxReport>",
-                        "</TfrxReportPage><TfrxReportPage Name=\"Page2\">" +
-                            band("MasterData", "SD", 0, 18, "DataSet=\"Datos2\"", memo("s [Datos2.\"n\"]")).toUtf8() +
-                            "</TfrxReportPage></TfrxReport>");
+            xml.replace(
+                "</TfrxReportPage></TfrxReport>",
+                "</TfrxReportPage><TfrxReportPage Name=\"Page2\">" +
+                    band("MasterData", "SD", 0, 18, "DataSet=\"Datos2\"", memo("s [Datos2.\"n\"]"))
+                        .toUtf8() +
+                    "</TfrxReportPage></TfrxReport>");
         Run run(xml, tables, variables);
         QCOMPARE(run.error, QString());
         QCOMPARE(run.pages(), pages);
@@ -246,7 +285,8 @@ private slots:
     // down and takes max-height neighbours down with it.
     void stretchingMemoGrowsItsBand()
     {
-        const QString longText = QStringLiteral("uno dos tres cuatro cinco seis siete ocho nueve diez once doce");
+        const QString longText =
+            QStringLiteral("uno dos tres cuatro cinco seis siete ocho nueve diez once doce");
         const QString bands =
             band("MasterData", "MD", 0, 40, "DataSet=\"Datos\" Stretched=\"True\"",
                  memo("[Datos.\"t\"]", 0, 0, 80, "StretchMode=\"smActualHeight\"") +
@@ -279,9 +319,11 @@ private slots:
         QStringList words;
         for (int i = 1; i <= 60; ++i)
             words.append(QStringLiteral("línea%1").arg(i));
-        const QString bands = band("MasterData", "MD", 0, 18, "DataSet=\"Datos\" Stretched=\"True\"",
-                                   memo("[Datos.\"t\"]", 0, 0, 80, "StretchMode=\"smActualHeight\""));
-        Run run(ReportTest::report(bands, kSmallPage), {{"Datos", {"t"}, {{words.join(QLatin1Char('\n'))}}}});
+        const QString bands =
+            band("MasterData", "MD", 0, 18, "DataSet=\"Datos\" Stretched=\"True\"",
+                 memo("[Datos.\"t\"]", 0, 0, 80, "StretchMode=\"smActualHeight\""));
+        Run run(ReportTest::report(bands, kSmallPage),
+                {{"Datos", {"t"}, {{words.join(QLatin1Char('\n'))}}}});
         QVERIFY(run.doc.pageCount() >= 5);
         QStringList printed;
         for (int p = 0; p < run.doc.pageCount(); ++p) {
@@ -301,7 +343,9 @@ private slots:
         QTest::newRow("pie") << "1" << 1 << QStringList{};
         QTest::newRow("points") << "4" << 4 << QStringList{};
         QTest::newRow("out of range draws bars")
-            << "9" << 3 << QStringList{"error: G: la clase de gráfica «9» no es 1, 2, 3 ni 4; se dibuja de barras"};
+            << "9" << 3
+            << QStringList{
+                   "error: G: la clase de gráfica «9» no es 1, 2, 3 ni 4; se dibuja de barras"};
     }
     void chartKindFollowsAVariable()
     {
@@ -309,12 +353,14 @@ private slots:
         QFETCH(int, expected);
         QFETCH(QStringList, log);
         const QString chart =
-            "<TfrxChartView Name=\"G\" Width=\"400\" Height=\"200\" ChartKind=\"[&lt;Imprime.Grafica&gt;]\"><SeriesData>"
+            "<TfrxChartView Name=\"G\" Width=\"400\" Height=\"200\" "
+            "ChartKind=\"[&lt;Imprime.Grafica&gt;]\"><SeriesData>"
             "<item DataType=\"dtDBData\" DataSet=\"Datos\" XSource=\"Datos.&quot;n&quot;\" "
             "YSource=\"&lt;Datos.&quot;v&quot;&gt; * 10\" SortOrder=\"soDescending\" TopN=\"2\" "
             "TopNCaption=\"Resto\"/></SeriesData></TfrxChartView>";
-        Run run(ReportTest::report(band("MasterData", "MD", 0, 18, "DataSet=\"Datos\"", memo("[Datos.\"n\"]")) +
-                                   band("ReportSummary", "S", 40, 220, "", chart)),
+        Run run(ReportTest::report(
+                    band("MasterData", "MD", 0, 18, "DataSet=\"Datos\"", memo("[Datos.\"n\"]")) +
+                    band("ReportSummary", "S", 40, 220, "", chart)),
                 {numbers("Datos", 4)}, {{"ZUNT", "Imprime.Grafica", kind}});
         QCOMPARE(run.doc.charts.size(), 1);
         const ChartData &c = run.doc.charts.first();
@@ -328,8 +374,8 @@ private slots:
     // stops at the page limit with a message instead of filling the memory.
     void endlessDataStopsAtThePageLimit()
     {
-        const QByteArray xml = ReportTest::report(band("MasterData", "MD", 0, 18, "DataSet=\"Datos\"", memo("x")),
-                                                  kSmallPage);
+        const QByteArray xml = ReportTest::report(
+            band("MasterData", "MD", 0, 18, "DataSet=\"Datos\"", memo("x")), kSmallPage);
         LoadLog log;
         const Result<ReportTemplate> t = readTemplateData(xml, log);
         DataSetCallbacks cb;
@@ -341,8 +387,9 @@ private slots:
         ReportDataSet ds(QStringLiteral("Datos"), {QStringLiteral("n")}, cb);
         const PreparedReport doc = prepareReport(*t, {&ds}, {}, log, QDateTime::currentDateTime());
         QCOMPARE(doc.pageCount(), kMaxReportPages);
-        QCOMPARE(log.lines(), QStringList{QStringLiteral("error: el reporte pasa de %1 páginas; se detuvo ahí")
-                                              .arg(kMaxReportPages)});
+        QCOMPARE(log.lines(),
+                 QStringList{QStringLiteral("error: el reporte pasa de %1 páginas; se detuvo ahí")
+                                 .arg(kMaxReportPages)});
     }
 };
 

@@ -16,8 +16,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
-#include <QProcess>
 #include <QPrinter>
+#include <QProcess>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSpinBox>
@@ -37,9 +37,11 @@ namespace {
 struct ThreePages
 {
     ThreePages()
-        : run(ReportTest::report(band("MasterData", "MD", 0, 18, "DataSet=\"Datos\"", memo("fila [Datos.\"n\"]")) +
-                                     band("PageFooter", "PF", 100, 20, "", memo("Página [Page#] de [TotalPages#]")),
-                                 "PaperHeight=\"120\""),
+        : run(ReportTest::report(
+                  band("MasterData", "MD", 0, 18, "DataSet=\"Datos\"", memo("fila [Datos.\"n\"]")) +
+                      band("PageFooter", "PF", 100, 20, "",
+                           memo("Página [Page#] de [TotalPages#]")),
+                  "PaperHeight=\"120\""),
               {table()})
     {
     }
@@ -57,12 +59,17 @@ class FakeSender : public ReportMailSender
 {
 public:
     bool isConfigured() const override { return true; }
-    Result<void> sendReport(const QString &recipient, const QString &subject, const QString &, const QString &pdf) override
+    Result<void> sendReport(const QString &recipient, const QString &subject, const QString &,
+                            const QString &pdf) override
     {
         QFile f(pdf);
-        sent.append(QStringLiteral("%1|%2|%3").arg(recipient, subject, f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.read(5)) : QString()));
+        sent.append(
+            QStringLiteral("%1|%2|%3")
+                .arg(recipient, subject,
+                     f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.read(5)) : QString()));
         if (fail)
-            return Error{QStringLiteral("El servidor de correo no respondió."), QStringLiteral("tiempo agotado")};
+            return Error{QStringLiteral("El servidor de correo no respondió."),
+                         QStringLiteral("tiempo agotado")};
         return {};
     }
     QStringList sent;
@@ -109,8 +116,10 @@ private slots:
         b->click();
         QCOMPARE(window.currentPage(), to);
         QCOMPARE(window.findChild<QSpinBox *>(QStringLiteral("txtPagina"))->value(), to + 1);
-        QCOMPARE(window.findChild<QPushButton *>(QStringLiteral("btnSiguiente"))->isEnabled(), to < 2);
-        QCOMPARE(window.findChild<QPushButton *>(QStringLiteral("btnAnterior"))->isEnabled(), to > 0);
+        QCOMPARE(window.findChild<QPushButton *>(QStringLiteral("btnSiguiente"))->isEnabled(),
+                 to < 2);
+        QCOMPARE(window.findChild<QPushButton *>(QStringLiteral("btnAnterior"))->isEnabled(),
+                 to > 0);
     }
 
     void keysAndPageNumberBox()
@@ -144,7 +153,8 @@ private slots:
         window.setZoomMode(static_cast<ReportPreviewWindow::ZoomMode>(mode));
         QWidget *view = window.findChild<QWidget *>(QStringLiteral("vistaPagina"));
         const double screen = window.logicalDpiX() / 96.0;
-        QCOMPARE(view->width(), static_cast<int>(std::ceil(210 * kPixelsPerMm * factor * screen)) + 24);
+        QCOMPARE(view->width(),
+                 static_cast<int>(std::ceil(210 * kPixelsPerMm * factor * screen)) + 24);
         QCOMPARE(window.findChild<QComboBox *>(QStringLiteral("cmbZoom"))->currentIndex(), mode);
     }
 
@@ -226,8 +236,9 @@ private slots:
                                         << "Atención!!!|El envío por correo no está configurado.";
         QTest::newRow("sent") << 1 << true << QStringList{"ana@demo.mx|Nómina|%PDF-"}
                               << "Quelvaro|El reporte se envió a ana@demo.mx.";
-        QTest::newRow("server fails") << 2 << false << QStringList{"ana@demo.mx|Nómina|%PDF-"}
-                                      << "Atención!!!|El servidor de correo no respondió.\ntiempo agotado";
+        QTest::newRow("server fails")
+            << 2 << false << QStringList{"ana@demo.mx|Nómina|%PDF-"}
+            << "Atención!!!|El servidor de correo no respondió.\ntiempo agotado";
     }
     void mail()
     {
@@ -241,7 +252,8 @@ private slots:
         setReportMailSender(sender ? &fake : nullptr);
         ThreePages doc;
         ReportPreviewWindow window(doc.run.doc, QStringLiteral("prueba"));
-        QCOMPARE(window.mailTo(QStringLiteral("ana@demo.mx"), QStringLiteral("Nómina"), QStringLiteral("Adjunto.")),
+        QCOMPARE(window.mailTo(QStringLiteral("ana@demo.mx"), QStringLiteral("Nómina"),
+                               QStringLiteral("Adjunto.")),
                  result);
         setReportMailSender(nullptr);
         QCOMPARE(fake.sent, sent);
@@ -252,12 +264,14 @@ private slots:
     void tabularTemplate()
     {
         const RowSet rows = {{1001, "LÓPEZ ANA", 12500.5, 15}, {1002, "RUIZ LUIS", 9800.25, 14}};
-        ReportDataSet ds(QStringLiteral("Datos"), {"codigo.001", "nombre.002", "sueldo_base.003", "dias.004"},
-                         tableCallbacks({"codigo.001", "nombre.002", "sueldo_base.003", "dias.004"}, rows));
+        ReportDataSet ds(
+            QStringLiteral("Datos"), {"codigo.001", "nombre.002", "sueldo_base.003", "dias.004"},
+            tableCallbacks({"codigo.001", "nombre.002", "sueldo_base.003", "dias.004"}, rows));
         const QList<FieldInfo> fields = analyseFields(ds);
         QCOMPARE(fields.size(), 4);
         QCOMPARE(fields[2].caption, QStringLiteral("Sueldo base"));
-        QCOMPARE(QList<bool>({fields[0].numeric, fields[1].numeric, fields[2].numeric, fields[3].numeric}),
+        QCOMPARE(QList<bool>(
+                     {fields[0].numeric, fields[1].numeric, fields[2].numeric, fields[3].numeric}),
                  QList<bool>({true, false, true, true}));
         // A key is not summed; amounts and counts are.
         QCOMPARE(QList<bool>({fields[0].total, fields[1].total, fields[2].total, fields[3].total}),
@@ -269,13 +283,29 @@ private slots:
         options.title = QStringLiteral("Plantilla nueva");
         const ReportTemplate t = makeTabularTemplate({&ds}, vars, options);
         LoadLog log;
-        const PreparedReport doc = prepareReport(t, {&ds}, vars, log, QDateTime(QDate(2024, 5, 2), QTime(8, 5)));
+        const PreparedReport doc =
+            prepareReport(t, {&ds}, vars, log, QDateTime(QDate(2024, 5, 2), QTime(8, 5)));
         QCOMPARE(log.lines(), QStringList());
-        QCOMPARE(doc.pageTexts(0),
-                 (QStringList{"Plantilla nueva", "Demo S.A.", "RFC: DEM010101AAA", "Codigo", "Nombre", "Sueldo base",
-                              "Dias", "1001", "LÓPEZ ANA", "12,500.50", "15", "1002", "RUIZ LUIS", "9,800.25", "14",
-                              "Total (2 registros)", "22,300.75", "29", "Impreso el 02/05/2024 08:05",
-                              "Página 1 de 1"}));
+        QCOMPARE(doc.pageTexts(0), (QStringList{"Plantilla nueva",
+                                                "Demo S.A.",
+                                                "RFC: DEM010101AAA",
+                                                "Codigo",
+                                                "Nombre",
+                                                "Sueldo base",
+                                                "Dias",
+                                                "1001",
+                                                "LÓPEZ ANA",
+                                                "12,500.50",
+                                                "15",
+                                                "1002",
+                                                "RUIZ LUIS",
+                                                "9,800.25",
+                                                "14",
+                                                "Total (2 registros)",
+                                                "22,300.75",
+                                                "29",
+                                                "Impreso el 02/05/2024 08:05",
+                                                "Página 1 de 1"}));
     }
 
     void designerSavesWhatItShows()
@@ -284,9 +314,11 @@ private slots:
         QTemporaryDir dir;
         frReportManager oFr;
         oFr.setFileName(dir.filePath(QStringLiteral("FReports/nuevo.fr3")));
-        AssignArrayDataSourceMultiple(oFr, ReportSource({"clave", "importe"}, {{"A", 1.5}, {"B", 2.25}}),
+        AssignArrayDataSourceMultiple(oFr,
+                                      ReportSource({"clave", "importe"}, {{"A", 1.5}, {"B", 2.25}}),
                                       QStringLiteral("Datos"));
-        oFr.AddVariable(QStringLiteral("ZUNT"), QStringLiteral("Nombre.Empresa"), QStringLiteral("'Demo'"));
+        oFr.AddVariable(QStringLiteral("ZUNT"), QStringLiteral("Nombre.Empresa"),
+                        QStringLiteral("'Demo'"));
         ReportDesignerWindow window(oFr);
         auto *tree = window.findChild<QTreeWidget *>(QStringLiteral("arbolCampos"));
         QCOMPARE(tree->topLevelItem(0)->text(0), QStringLiteral("Datos"));
@@ -295,7 +327,8 @@ private slots:
         tree->topLevelItem(0)->child(0)->setCheckState(0, Qt::Unchecked);
 
         QStringList previewed;
-        window.setPreviewHandler([&](const PreparedReport &doc, const QStringList &) { previewed = doc.pageTexts(0); });
+        window.setPreviewHandler(
+            [&](const PreparedReport &doc, const QStringList &) { previewed = doc.pageTexts(0); });
         window.findChild<QPushButton *>(QStringLiteral("btnVistaPrevia"))->click();
         QVERIFY(previewed.contains(QStringLiteral("3.75")));
         QVERIFY(!previewed.contains(QStringLiteral("A")));
@@ -307,8 +340,8 @@ private slots:
         oFr.setReportTemplate(*back);
         QVERIFY(oFr.PrepareReport());
         QCOMPARE(oFr.prepared().pageTexts(0).mid(0, 5), previewed.mid(0, 5));
-        QCOMPARE(recorder.last().text,
-                 QStringLiteral("Se guardó la plantilla %1.").arg(QDir::toNativeSeparators(oFr.fileName())));
+        QCOMPARE(recorder.last().text, QStringLiteral("Se guardó la plantilla %1.")
+                                           .arg(QDir::toNativeSeparators(oFr.fileName())));
 
         // An existing template is replaced only when the user says so.
         recorder.scriptAnswers({false});
@@ -326,14 +359,16 @@ private slots:
         QDir().mkpath(dir.filePath(QStringLiteral("FReports")));
         QFile f(dir.filePath(QStringLiteral("FReports/vista.fr3")));
         QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(ReportTest::report(band("MasterData", "MD", 0, 18, "DataSet=\"Datos\"", memo("[Datos.\"n.001\"]"))));
+        f.write(ReportTest::report(
+            band("MasterData", "MD", 0, 18, "DataSet=\"Datos\"", memo("[Datos.\"n.001\"]"))));
         f.close();
         ScopedReportPresenter keep(reportPresenter());
         installReportWindows();
         QString seen;
         QTimer::singleShot(0, [&] {
             QWidget *modal = QApplication::activeModalWidget();
-            seen = modal ? modal->objectName() + QLatin1Char('|') + modal->windowTitle() : QStringLiteral("none");
+            seen = modal ? modal->objectName() + QLatin1Char('|') + modal->windowTitle()
+                         : QStringLiteral("none");
             if (modal)
                 modal->close();
         });
