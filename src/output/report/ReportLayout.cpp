@@ -1789,6 +1789,10 @@ PreparedReport Layout::run()
 {
     compile();
     m_doc.title.clear();
+    // A title or page header that shows a field reads the first row, whatever
+    // position the source was handed over in.
+    for (ReportDataSet *ds : m_dataSets)
+        ds->first();
     int last = -1;
     for (int i = 0; i < static_cast<int>(m_pages.size()); ++i) {
         if (!m_pages[i].isSubreport)

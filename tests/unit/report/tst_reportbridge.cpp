@@ -99,7 +99,7 @@ const QByteArray kListTemplate =
     "<TfrxReport><TfrxReportPage Name=\"P\">"
     "<TfrxReportTitle Name=\"T\" Top=\"0\" Height=\"20\"><TfrxMemoView Width=\"400\" Height=\"18\" "
     "Text=\"[ZUNT.&quot;Nombre.Empresa&quot;] "
-    "[REPORTE.&quot;Imprime.Titulo&quot;]\"/></TfrxReportTitle>"
+    "[REPORTE.&quot;Imprime.Titulo&quot;] [Datos.&quot;codigo.001&quot;]\"/></TfrxReportTitle>"
     "<TfrxMasterData Name=\"MD\" Top=\"30\" Height=\"20\" DataSet=\"Datos\">"
     "<TfrxMemoView Width=\"400\" Height=\"18\" Text=\"[Datos.&quot;codigo.001&quot;] "
     "[Datos.&quot;nombre.002&quot;]\"/>"
@@ -177,7 +177,7 @@ private slots:
         QCOMPARE(ok, true);
         QCOMPARE(messages(recorder), QStringList());
         QCOMPARE(capture.shown, QStringList{"preview"});
-        QCOMPARE(capture.pages, QStringList{"ACME ¿REPORTE.\"Imprime.Titulo\"?|1 Ana|2 Luis"});
+        QCOMPARE(capture.pages, QStringList{"ACME ¿REPORTE.\"Imprime.Titulo\"? 1|1 Ana|2 Luis"});
         QCOMPARE(q->isClosed(), false); // the caller closes it
     }
 
@@ -216,7 +216,7 @@ private slots:
             QCOMPARE(capture.variables[i], (Report::TemplateVariable{}));
         QCOMPARE(capture.variables[5],
                  (Report::TemplateVariable{"ZUNT", "Nombre.Empresa", "'Quelvaro'"}));
-        QCOMPARE(capture.pages, QStringList{"Quelvaro Listado|7 Eva"});
+        QCOMPARE(capture.pages, QStringList{"Quelvaro Listado 7|7 Eva"});
         QCOMPARE(messages(recorder), QStringList());
     }
 
@@ -341,7 +341,7 @@ private slots:
         QCOMPARE(capture.dataSets, (QStringList{"Datos", "Extra"}));
         QCOMPARE(
             capture.pages,
-            QStringList{"¿ZUNT.\"Nombre.Empresa\"? ¿REPORTE.\"Imprime.Titulo\"?|5 Rita|6 Omar"});
+            QStringList{"¿ZUNT.\"Nombre.Empresa\"? ¿REPORTE.\"Imprime.Titulo\"? 5|5 Rita|6 Omar"});
     }
 
     // A template that cannot be read is reported, not previewed as a blank page.

@@ -114,6 +114,13 @@ private slots:
             << QString() << QList<Table>{{"Datos", {"n"}, {}}} << QList<TemplateVariable>{}
             << QStringList{"Título"} << QStringList{};
 
+        QTest::newRow("title reads the first row, summary the last")
+            << band("ReportTitle", "T", 0, 18, "", memo("desde [Datos.\"n\"]")) +
+                   band("MasterData", "MD", 20, 18, "DataSet=\"Datos\"", memo("[Datos.\"n\"]")) +
+                   band("ReportSummary", "S", 40, 18, "", memo("hasta [Datos.\"n\"]"))
+            << QString() << QList<Table>{people()} << QList<TemplateVariable>{}
+            << QStringList{"desde Ana|Ana|Beto|Carla|hasta Carla"} << QStringList{};
+
         QTest::newRow("missing field shows a marker")
             << band("MasterData", "MD", 0, 18, "DataSet=\"Datos\"",
                     "<TfrxMemoView Name=\"Celda\" Width=\"200\" Height=\"18\" "
