@@ -39,6 +39,7 @@ DemoSqlType DemoSqlType::fromKind(Kind kind, int length, int scale)
         break;
     case Kind::Char:
     case Kind::VarChar:
+    case Kind::Binary:
         type.length = length;
         break;
     }
@@ -112,6 +113,10 @@ DemoSqlType DemoSqlType::parse(const QString &declared)
                             name.startsWith(QLatin1Char('n')) ? kNTextSize : kTextSize);
         return fromKind(Kind::VarChar, hasSize ? size : 1);
     }
+    if (name == QLatin1String("varbinary") || name == QLatin1String("binary"))
+        return fromKind(Kind::Binary, isMax ? kTextSize : hasSize ? size : 1);
+    if (name == QLatin1String("image"))
+        return fromKind(Kind::Binary, kTextSize);
     if (name == QLatin1String("text"))
         return fromKind(Kind::VarChar, kTextSize);
     if (name == QLatin1String("ntext"))

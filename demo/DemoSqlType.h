@@ -22,6 +22,7 @@ struct DemoSqlType
         DateTime, // QDateTime, stored as "yyyy-MM-dd HH:mm:ss[.zzz]"
         Char,     // fixed width: padded with blanks to its length
         VarChar,  // text as stored
+        Binary,   // varbinary, binary, image: QByteArray, the bytes as stored
     };
 
     Kind kind = Kind::Unknown;

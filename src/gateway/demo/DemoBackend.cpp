@@ -365,6 +365,14 @@ private:
         }
         case K::VarChar:
             return measured(plan, text(i));
+        case K::Binary: {
+            // A document held as text or as a blob travels as its bytes.
+            const char *bytes =
+                storage == SQLITE_BLOB
+                    ? static_cast<const char *>(sqlite3_column_blob(m_statement, i))
+                    : reinterpret_cast<const char *>(sqlite3_column_text(m_statement, i));
+            return QByteArray(bytes, sqlite3_column_bytes(m_statement, i));
+        }
         case K::Unknown:
             if (storage == SQLITE_INTEGER)
                 return qlonglong(sqlite3_column_int64(m_statement, i));

@@ -357,6 +357,7 @@ DemoCoercion coerceValue(const DemoValue &value, const DemoSqlType &type)
             text.truncate(type.length);
         return done(DemoValue::fromText(text));
     }
+    case K::Binary:
     case K::Unknown:
         break;
     }

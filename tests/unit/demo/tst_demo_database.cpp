@@ -332,6 +332,9 @@ private slots:
         QTest::newRow("varchar") << "varchar(100)" << int(K::VarChar) << "C" << 100;
         QTest::newRow("varchar(max)") << "varchar(max)" << int(K::VarChar) << "C" << 2147483647;
         QTest::newRow("text") << "text" << int(K::VarChar) << "C" << 2147483647;
+        QTest::newRow("varbinary(max)") << "varbinary(max)" << int(K::Binary) << "C" << 2147483647;
+        QTest::newRow("binary") << "binary(16)" << int(K::Binary) << "C" << 16;
+        QTest::newRow("image") << "image" << int(K::Binary) << "C" << 2147483647;
         QTest::newRow("letter N") << "N" << int(K::Number) << "N" << 8;
         QTest::newRow("letter C with size") << "C(40)" << int(K::VarChar) << "C" << 40;
         QTest::newRow("letter D") << "D" << int(K::DateTime) << "D" << 8;
