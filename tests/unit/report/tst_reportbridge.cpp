@@ -286,6 +286,8 @@ private slots:
             << "lista.fr3" << false << 2 << true << QStringList{"preview"} << QStringList{};
         QTest::newRow("template found whatever its case")
             << "LISTA.FR3" << false << 1 << true << QStringList{"preview"} << QStringList{};
+        QTest::newRow("a name written the old way, with backslashes")
+            << "..\\Freports\\Lista.fr3" << false << 1 << true << QStringList{"preview"} << QStringList{};
         QTest::newRow("missing template, declined")
             << "nuevo.fr3" << false << 1 << false << QStringList{}
             << QStringList{ask, "stop|Atencion|Proceso Cancelado"};
