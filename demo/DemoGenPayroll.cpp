@@ -1163,7 +1163,10 @@ private:
                     writer.write(v);
                 }
                 if (e.left.isValid() && p.contains(e.left))
-                    writer.write(settlementOf(p, e, vacationDay < e.left ? vacationDays : 0));
+                    writer.write(settlementOf(
+                        p, e,
+                        vacationDay < e.left && e.hired.addYears(1) <= vacationDay ? vacationDays
+                                                                                   : 0));
             }
         }
     }
@@ -1357,7 +1360,8 @@ private:
         return rows.result();
     }
 
-    // The monthly IMSS settlement of every month before the operating one.
+    // The monthly IMSS settlement of every month up to the operating one, which the
+    // payroll system keeps computed ahead of its close.
     Result<void> settlement()
     {
         // Days absent and on leave, by the month an incident began.
@@ -1380,7 +1384,7 @@ private:
                                 "dias_cotizados, ausencias, incapacidades, sueldo_diario_cent, "
                                 "sdi_cent) VALUES (?,?,?,?,?,?,?,?,?)");
         for (const Company &c : m_companies) {
-            for (QDate month(kFirstYear, 1, 1); month < QDate(c.year, c.month, 1);
+            for (QDate month(kFirstYear, 1, 1); month <= QDate(c.year, c.month, 1);
                  month = month.addMonths(1)) {
                 const QDate monthEnd = month.addMonths(1).addDays(-1);
                 for (const Employee &e : m_employees) {
