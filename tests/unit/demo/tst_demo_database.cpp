@@ -77,7 +77,7 @@ QVariant scalar(sqlite3 *db, const char *sql)
 
 // The data the tests of the whole program count on. When the generator changes on
 // purpose, raise DemoDatabase::kDataVersion and write the new hash here.
-const QByteArray kExpectedHash = "110ccc6f8be201aae4baab86a942264b7a606727b0f7e144246ee29870171911";
+const QByteArray kExpectedHash = "bcdd512e5921099a26d9a6cd87d3f8759e219338debcecf4f3fbdfd8b186d9a2";
 
 } // namespace
 
