@@ -155,6 +155,15 @@ public:
         return list;
     }
 
+    // The NTLM logins the server was asked for and refused.
+    QStringList attempts() const
+    {
+        QFile file(m_out.filePath(QStringLiteral("attempts.txt")));
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        return QString::fromLatin1(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+
 private:
     QTemporaryDir m_out;
     QProcess m_process;

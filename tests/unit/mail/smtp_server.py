@@ -4,10 +4,11 @@
 It prints "PORT <n>" once it listens, writes every message it accepts as one JSON
 file in --out (the envelope, how the session was secured and authenticated, the
 decoded headers, the body and the attachments in order), and stops when its
-standard input closes.
+standard input closes. NTLM logins are refused, and their attempts are
+recorded in attempts.txt.
 
   smtp_server.py --out DIR [--tls none|starttls|implicit --cert F --key F]
-                 [--user U --password P --mechs LOGIN,PLAIN,CRAM-MD5]
+                 [--user U --password P --mechs LOGIN,PLAIN,CRAM-MD5,NTLM]
 """
 
 import argparse
@@ -46,6 +47,18 @@ class Handler:
             server.session.quelvaro_mechanism = "CRAM-MD5"
         return AuthResult(success=ok, handled=False,
                           auth_data=LoginPassword(user.encode(), b""))
+
+    # NTLM is only offered to see that the client asks for it: the attempt is
+    # recorded once the client's first NTLM message arrives, and refused.
+    async def auth_NTLM(self, server, args):
+        if len(args) > 1:
+            first = base64.b64decode(args[1])
+        else:
+            first = await server.challenge_auth(b"", encode_to_b64=False)
+        if first is not MISSING and first.startswith(b"NTLMSSP\x00"):
+            with open(os.path.join(self.args.out, "attempts.txt"), "a") as f:
+                f.write("NTLM\n")
+        return AuthResult(success=False, handled=False)
 
     def authenticate(self, server, session, envelope, mechanism, auth_data):
         ok = (auth_data.login.decode() == self.args.user
@@ -111,7 +124,7 @@ async def serve(args):
         if args.user:
             kwargs.update(authenticator=handler.authenticate, auth_required=True,
                           auth_require_tls=False,
-                          auth_exclude_mechanism=[m for m in ("LOGIN", "PLAIN", "CRAM-MD5")
+                          auth_exclude_mechanism=[m for m in ("LOGIN", "PLAIN", "CRAM-MD5", "NTLM")
                                                   if m not in offered])
         if args.tls == "starttls":
             kwargs.update(tls_context=context, require_starttls=True)

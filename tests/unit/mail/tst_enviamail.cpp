@@ -339,6 +339,42 @@ private slots:
             QCOMPARE(logText().contains(password), false);
     }
 
+    // libcurl has no MSN command; MSN and NTLM both ask the server for NTLM,
+    // and neither falls back to a mechanism that sends the password itself.
+    void ntlm_data()
+    {
+        QTest::addColumn<QString>("tipo");
+        QTest::addColumn<QString>("mechanisms");
+        QTest::addColumn<QStringList>("attempts");
+        const QString ntlm = QStringLiteral("AUTH NTLM(Secure Password Authentication)");
+        QTest::newRow("NTLM") << ntlm << "NTLM,LOGIN,PLAIN" << QStringList{"NTLM"};
+        QTest::newRow("MSN") << "AUTH MSN"
+                             << "NTLM,LOGIN,PLAIN" << QStringList{"NTLM"};
+        QTest::newRow("MSN, server without NTLM") << "AUTH MSN"
+                                                  << "LOGIN,PLAIN" << QStringList();
+        QTest::newRow("Automatically prefers NTLM to LOGIN")
+            << "Automatically"
+            << "NTLM,LOGIN,PLAIN" << QStringList{"NTLM"};
+    }
+    void ntlm()
+    {
+        QFETCH(QString, tipo);
+        QFETCH(QString, mechanisms);
+        QFETCH(QStringList, attempts);
+        MailTest::Server server;
+        QVERIFY2(server.start({QStringLiteral("none"), kUser, kPassword, mechanisms}, m_cert),
+                 qPrintable(server.error()));
+        TEnviaMail mail;
+        fill(mail, server.port());
+        mail.mail_user = kUser;
+        mail.mail_pwd = kPassword;
+        mail.tipoAutenticacion = tipo;
+        QCOMPARE(mail.EnviaMail(), false);
+        QCOMPARE(mail.ultimoError(), QStringLiteral("Login denied"));
+        QCOMPARE(server.attempts(), attempts);
+        QCOMPARE(server.messages().size(), 0);
+    }
+
     void copyToSender_data()
     {
         QTest::addColumn<QString>("copy");
