@@ -287,7 +287,8 @@ private slots:
         QTest::newRow("template found whatever its case")
             << "LISTA.FR3" << false << 1 << true << QStringList{"preview"} << QStringList{};
         QTest::newRow("a name written the old way, with backslashes")
-            << "..\\Freports\\Lista.fr3" << false << 1 << true << QStringList{"preview"} << QStringList{};
+            << "..\\Freports\\Lista.fr3" << false << 1 << true << QStringList{"preview"}
+            << QStringList{};
         QTest::newRow("missing template, declined")
             << "nuevo.fr3" << false << 1 << false << QStringList{}
             << QStringList{ask, "stop|Atencion|Proceso Cancelado"};
@@ -344,6 +345,23 @@ private slots:
         QCOMPARE(
             capture.pages,
             QStringList{"¿ZUNT.\"Nombre.Empresa\"? ¿REPORTE.\"Imprime.Titulo\"? 5|5 Rita|6 Omar"});
+    }
+
+    // On the command line a preview becomes a PDF named after its template.
+    void pdfPresenterWritesEachPreview()
+    {
+        ScopedMessageRecorder recorder;
+        QTemporaryDir out;
+        PdfReportPresenter pdf(out.path());
+        ScopedReportPresenter scoped(&pdf);
+        auto q = query({"codigo", "nombre"}, {{1, "Ana"}});
+        QVERIFY(
+            GeneraFastReports(QStringLiteral("lista.fr3"), std::nullopt, ReportSource(q.get())));
+        QVERIFY(
+            GeneraFastReports(QStringLiteral("lista.fr3"), std::nullopt, ReportSource(q.get())));
+        QCOMPARE(pdf.written(), (QStringList{out.filePath(QStringLiteral("lista.pdf")),
+                                             out.filePath(QStringLiteral("lista-2.pdf"))}));
+        QCOMPARE(messages(recorder), QStringList());
     }
 
     // A template that cannot be read is reported, not previewed as a blank page.

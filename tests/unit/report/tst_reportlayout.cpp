@@ -5,6 +5,8 @@
 
 #include "core/SessionFormat.h"
 
+#include <QBuffer>
+#include <QImage>
 #include <QTest>
 
 using namespace Report;
@@ -340,6 +342,38 @@ private slots:
             }
         }
         QCOMPARE(printed, words);
+    }
+
+    void pictureFitsItsBox_data()
+    {
+        QTest::addColumn<QString>("attrs");
+        QTest::addColumn<QRectF>("expected"); // relative to the object's corner
+        QTest::newRow("stretched, keeping its shape") << "" << QRectF(0, 0, 90, 60);
+        QTest::newRow("centred") << "Center=\"True\"" << QRectF(0, 15, 90, 60);
+        QTest::newRow("filling the box") << "KeepAspectRatio=\"False\"" << QRectF(0, 0, 90, 90);
+        QTest::newRow("natural size") << "Stretched=\"False\"" << QRectF(0, 0, 30, 20);
+    }
+    void pictureFitsItsBox()
+    {
+        QFETCH(QString, attrs);
+        QFETCH(QRectF, expected);
+        QImage img(30, 20, QImage::Format_RGB32);
+        img.fill(Qt::blue);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        img.save(&buffer, "PNG");
+        const QString hex = QString::fromLatin1((QByteArray("\x09TPngImage") + png).toHex());
+        const QString picture =
+            QStringLiteral("<TfrxPictureView Left=\"10\" Top=\"5\" Width=\"90\" Height=\"90\" %1 "
+                           "Picture.PropData=\"%2\"/>")
+                .arg(attrs, hex);
+        Run run(ReportTest::report(band("ReportTitle", "T", 0, 100, "", picture)), {});
+        QCOMPARE(run.doc.images.size(), 1);
+        const PageItem &item = run.doc.pages.first().items.first();
+        QCOMPARE(static_cast<int>(item.kind), static_cast<int>(PageItem::Kind::Image));
+        const QPointF corner(10 * kPixelsPerMm + 10, 10 * kPixelsPerMm + 5);
+        QCOMPARE(item.rect.translated(-corner), expected);
     }
 
     void chartKindFollowsAVariable_data()
