@@ -10,6 +10,7 @@
 #include "core/Paths.h"
 #include "core/Platform.h"
 #include "gateway/Gateway.h"
+#include "gateway/mdlNomina.h"
 #include "output/xls/mdlGeneraExcel.h"
 
 namespace Sesion {
@@ -43,6 +44,7 @@ void creaObjetos()
     AppData &session = appData();
     session.oUsuario = std::make_shared<mdlUsuario>();
     session.oConexion = std::make_shared<mdlConexion>();
+    session.oNomina = std::make_shared<mdlNomina>();
     session.oXLS = std::make_shared<mdlGeneraExcel>();
     session.Encrypt = std::make_shared<mdlEncrypta>();
 }

@@ -1,8 +1,9 @@
 // Quelvaro: the program entry. Names the application, starts the session,
-// scales the forms to the fonts of this machine and shows the first form; the
+// scales the forms to the fonts of this machine and shows the login form; the
 // program ends when its last window closes.
 
-#include "app/TAConfig.h"
+#include "app/Carpetas.h"
+#include "app/TLogin.h"
 #include "core/AppData.h"
 #include "core/Messages.h"
 #include "core/Paths.h"
@@ -20,6 +21,7 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(applicationTitle());
     FormKit::initResources();
     QApplication::setWindowIcon(FormKit::icon(QStringLiteral("quelvaro")));
+    // Every form's bounds are scaled to the fonts of this screen.
     FormKit::applyApplicationFont();
 
     // --dir FOLDER chooses the working folder; the first other argument is a
@@ -40,11 +42,11 @@ int main(int argc, char *argv[])
     setMessageSink(&messages);
     DesktopShell desktop;
     Platform::setShell(&desktop);
+    registraCarpetas();
 
-    // Until the login form exists the program opens on the connection settings.
-    auto *first = new TAConfig();
-    first->setAttribute(Qt::WA_DeleteOnClose);
-    first->show();
+    auto *login = new TLogin();
+    login->setAttribute(Qt::WA_DeleteOnClose);
+    login->show();
     const int rc = QApplication::exec();
     AppData::reset(); // the connection goes while the application object still exists
     setMessageSink(nullptr);

@@ -1,0 +1,174 @@
+#include "app/TFrmMainMaster.h"
+
+#include "app/FolderRegistry.h"
+#include "app/Principal.h"
+#include "app/TFormFolder.h"
+#include "core/Messages.h"
+#include "core/Platform.h"
+#include "ui/FormKit.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QPrinterInfo>
+#include <QTabBar>
+#include <QTabWidget>
+
+namespace {
+
+QString g_sessionPrinter;
+
+} // namespace
+
+TFrmMainMaster::TFrmMainMaster(QWidget *parent) : QMainWindow(parent)
+{
+    m_printer = QPrinterInfo::defaultPrinterName();
+}
+
+TFrmMainMaster::~TFrmMainMaster()
+{
+    if (m_helpInstalled)
+        qApp->removeEventFilter(this);
+}
+
+QString TFrmMainMaster::cUserFile() const
+{
+    return Principal::archivoUsuario();
+}
+
+void TFrmMainMaster::setPrinter(const QString &name)
+{
+    m_printer = name;
+    g_sessionPrinter = name;
+}
+
+QString TFrmMainMaster::impresoraSesion()
+{
+    return g_sessionPrinter;
+}
+
+void TFrmMainMaster::BaseInitialize()
+{
+    if (m_oFolder) {
+        m_oFolder->setTabsClosable(true);
+        connect(m_oFolder, &QTabWidget::tabCloseRequested, this, &TFrmMainMaster::CloseTab,
+                Qt::UniqueConnection);
+    }
+    // The preview window offers its PDF and mail buttons by itself.
+
+    QDir().mkpath(QDir(QFileInfo(cUserFile()).absolutePath()).path());
+    const Principal::Preferencias preferencias = Principal::leePreferencias(m_printer);
+    if (!preferencias.coors.isEmpty())
+        restoreGeometry(QByteArray::fromBase64(preferencias.coors.toLatin1()));
+    m_lAutoScale = preferencias.autoEscalado;
+    m_autoScale = preferencias.escalado;
+    m_printer = preferencias.impresora;
+
+    // The printer is the one named, or the first installed when it is not there.
+    const QStringList printers = QPrinterInfo::availablePrinterNames();
+    if (!printers.contains(m_printer) && !printers.isEmpty())
+        m_printer = printers.first();
+    g_sessionPrinter = m_printer;
+
+    // Forms scale to the fonts unless a fixed percentage is asked for.
+    if (!m_lAutoScale && m_autoScale != 100 && m_autoScale > 0)
+        FormKit::setScale(FormKit::measuredScale() * m_autoScale / 100.0);
+
+    // F1 on any window asks for the help topic of that window.
+    if (!m_helpInstalled) {
+        qApp->installEventFilter(this);
+        m_helpInstalled = true;
+    }
+}
+
+bool TFrmMainMaster::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_F1) {
+        if (auto *widget = qobject_cast<QWidget *>(watched); widget && widget->isWindow()) {
+            ShowHelp(widget->property("helpTopic").toString());
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TFrmMainMaster::ShowHelp(const QString &helpId)
+{
+    const QString file = Principal::archivoAyuda();
+    if (!m_helpFound) {
+        if (!QFileInfo::exists(file)) {
+            MsgAlert(Principal::mensajeSinAyuda(file));
+            return;
+        }
+        m_helpFound = true;
+    }
+    // A compiled help file has no viewer that takes a topic here: it opens whole.
+    Q_UNUSED(helpId);
+    Platform::openFile(file);
+}
+
+TFormFolder *TFrmMainMaster::OpenFolderPage(const QString &cPage)
+{
+    const QString name = cPage.toUpper();
+    qsizetype at = -1;
+    for (qsizetype i = 0; i < m_pages.size(); ++i) {
+        if (m_pages.at(i).name == name) {
+            at = i;
+            break;
+        }
+    }
+    if (at >= 0 && m_pages.at(at).folder && m_pages.at(at).folder->lOpen()) {
+        m_pages.at(at).folder->Select();
+        return m_pages.at(at).folder;
+    }
+    const FolderRegistry::Factory factory = FolderRegistry::busca(name);
+    if (!factory || !m_oFolder) {
+        MsgInfo(QStringLiteral("En Desarrollo."));
+        return nullptr;
+    }
+    TFormFolder *folder = factory();
+    folder->New(m_oFolder);
+    if (at < 0)
+        m_pages.append(FolderPage{name, folder});
+    else
+        m_pages[at].folder = folder;
+    folder->Select();
+    return folder;
+}
+
+void TFrmMainMaster::CloseTab(int nIndex)
+{
+    if (!m_oFolder)
+        return;
+    if (auto *folder = qobject_cast<TFormFolder *>(m_oFolder->widget(nIndex)))
+        folder->Close();
+    else if (nIndex >= 0 && nIndex < m_oFolder->count())
+        m_oFolder->removeTab(nIndex);
+}
+
+void TFrmMainMaster::keyPressEvent(QKeyEvent *event)
+{
+    if (m_oFolder) {
+        const int count = m_oFolder->count();
+        const int current = m_oFolder->currentIndex();
+        if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+            // The tab that takes its place (the next, or the previous for the last) is
+            // selected by the tab strip.
+            if (current >= 0)
+                CloseTab(current);
+            return;
+        }
+        if (event->modifiers() == Qt::AltModifier &&
+            (event->key() == Qt::Key_Left || event->key() == Qt::Key_Right)) {
+            if (count > 0) {
+                const int step = event->key() == Qt::Key_Left ? -1 : 1;
+                m_oFolder->setCurrentIndex((std::max(current, 0) + step + count) % count);
+                if (auto *folder = qobject_cast<TFormFolder *>(m_oFolder->currentWidget()))
+                    folder->Select();
+            }
+            return;
+        }
+    }
+    QMainWindow::keyPressEvent(event);
+}
