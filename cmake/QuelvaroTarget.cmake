@@ -36,6 +36,8 @@ function(quelvaro_add_test name)
   add_executable(${name} ${ARG_SOURCES})
   quelvaro_setup_target(${name})
   target_link_libraries(${name} PRIVATE Qt6::Test ${ARG_LIBS})
+  # Shared test helpers: #include "support/…".
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_compile_definitions(${name} PRIVATE
     QUELVARO_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     QUELVARO_BINARY_DIR="${PROJECT_BINARY_DIR}")

@@ -2,6 +2,8 @@
 
 // Runs quelvaro-cli in a working folder of its own for end-to-end tests.
 
+#include "support/DemoFixture.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -19,10 +21,11 @@ struct CliRun
 class CliRunner
 {
 public:
-    // A working folder whose config.ini opens the demo database. The database
-    // file is shared by every run in the folder.
+    // A working folder whose config.ini opens a private copy of the demo
+    // database, shared by every run in the folder.
     CliRunner()
     {
+        DemoFixture::copyInto(m_dir.path());
         QFile ini(m_dir.filePath(QStringLiteral("config.ini")));
         ini.open(QIODevice::WriteOnly);
         ini.write("[CONFIG]\nSERVER=(local)\nBD=QuelvaroDemo\nAUTOWIN=.F.\nDEMO=quelvaro-demo.db\n");

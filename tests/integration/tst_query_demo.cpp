@@ -6,19 +6,22 @@
 #include "gateway/TAdoDataSource.h"
 #include "gateway/TSQLQuery.h"
 #include "gateway/demo/DemoBackend.h"
+#include "support/DemoFixture.h"
 
+#include <QTemporaryDir>
 #include <QTest>
 
 class TestQueryDemo : public QObject
 {
     Q_OBJECT
+    QTemporaryDir m_dir;
 
 private slots:
     void initTestCase()
     {
         AppData::reset();
         auto source = std::make_shared<TAdoDataSource>(
-            std::make_unique<DemoBackend>(DemoBackend::inMemory()));
+            std::make_unique<DemoBackend>(DemoFixture::copyInto(m_dir.path())));
         ScopedMessageRecorder recorder;
         source->setConnected(true);
         QCOMPARE(recorder.count(), 0);

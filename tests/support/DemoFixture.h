@@ -1,0 +1,38 @@
+#pragma once
+
+// The demo database for tests. Generating it takes seconds, so every test
+// program copies one file generated once per build instead of generating its
+// own: the copy is private (tests may write to it) and cheap.
+
+#include "demo/DemoDatabase.h"
+
+#include <QDir>
+#include <QFile>
+#include <QString>
+#include <QTemporaryDir>
+
+namespace DemoFixture {
+
+// The build's generated demo database (made on first use; generation writes a
+// temporary file and renames it, so test programs running at once are safe).
+inline QString master()
+{
+    const QString path = QStringLiteral(QUELVARO_BINARY_DIR "/testdata/quelvaro-demo.db");
+    const Result<void> ready = DemoDatabase::ensure(path);
+    Q_ASSERT_X(ready.ok(), "DemoFixture", "the demo database could not be generated");
+    return path;
+}
+
+// A private copy of it in dir, named as the working folder's config.ini
+// names it by default; returns its path.
+inline QString copyInto(const QString &dir,
+                        const QString &name = QStringLiteral("quelvaro-demo.db"))
+{
+    const QString target = QDir(dir).filePath(name);
+    QFile::remove(target);
+    QFile::copy(master(), target);
+    QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    return target;
+}
+
+} // namespace DemoFixture
