@@ -20,7 +20,9 @@ namespace Principal {
 void llenaEncabezado()
 {
     AppData &session = appData();
-    if (!session.oNomina)
+    // The stored header is asked for the session's selection; without one there is
+    // nothing to ask.
+    if (!session.oNomina || !session.oLlaveTemporal)
         return;
     const RowSet rows = session.oNomina->Obten_QuelvaroEncabezados(1);
     if (rows.isEmpty())

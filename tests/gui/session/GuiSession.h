@@ -10,6 +10,7 @@
 #include "core/Paths.h"
 #include "demo/DemoDatabase.h"
 #include "gateway/TAdoDataSource.h"
+#include "support/DemoFixture.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -28,7 +29,7 @@ public:
     {
         m_dir = std::make_unique<QTemporaryDir>();
         Paths::setWorkDir(m_dir->path());
-        QFile::copy(pristine(), m_dir->filePath(DemoDatabase::defaultFileName()));
+        DemoFixture::copyInto(m_dir->path());
         QFile ini(m_dir->filePath(QStringLiteral("config.ini")));
         ini.open(QIODevice::WriteOnly);
         ini.write("[CONFIG]\nSERVER=(local)\nBD=QuelvaroDemo\nAUTOWIN=.F.\nDEMO=" +
@@ -57,14 +58,8 @@ public:
     }
     QString dir() const { return m_dir->path(); }
 
-    static QString pristine()
-    {
-        static QTemporaryDir dir;
-        const QString path = dir.filePath(DemoDatabase::defaultFileName());
-        if (!QFile::exists(path))
-            DemoDatabase::generate(path);
-        return path;
-    }
+    // The build's demo database, generated once for every test program.
+    static QString pristine() { return DemoFixture::master(); }
 
     // The first visible top-level window of a class, or null.
     template <typename T> static T *window()

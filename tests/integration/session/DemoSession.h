@@ -10,6 +10,7 @@
 #include "gateway/Gateway.h"
 #include "gateway/TAdoDataSource.h"
 #include "gateway/demo/DemoBackend.h"
+#include "support/DemoFixture.h"
 
 #include <QFile>
 
@@ -45,8 +46,7 @@ public:
         Paths::setWorkDir(m_dir->path());
         QFile(m_dir->filePath(QStringLiteral("config.ini"))).open(QIODevice::WriteOnly);
         // Generating the demo data takes a while: once per test program, then a copy.
-        const QString database = m_dir->filePath(DemoDatabase::defaultFileName());
-        QFile::copy(pristine(), database);
+        const QString database = DemoFixture::copyInto(m_dir->path());
         AppData::reset();
         appData().UsuarioGet = user;
         sent.clear();
@@ -74,14 +74,8 @@ public:
 
     QStringList sent;
 
-    static QString pristine()
-    {
-        static QTemporaryDir dir;
-        const QString path = dir.filePath(DemoDatabase::defaultFileName());
-        if (!QFile::exists(path))
-            DemoDatabase::generate(path);
-        return path;
-    }
+    // The build's demo database, generated once for every test program.
+    static QString pristine() { return DemoFixture::master(); }
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;

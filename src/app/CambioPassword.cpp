@@ -1,0 +1,84 @@
+#include "app/CambioPassword.h"
+
+#include "core/IniFile.h"
+#include "core/Messages.h"
+#include "core/Paths.h"
+
+void CambioPassword::inicia()
+{
+    m_objUsuario = mdlUsuario();
+    m_usuario = IniFile(Paths::configIni())
+                    .GetEntry(QStringLiteral("VARIABLES"), QStringLiteral("Usuario"), "");
+    m_objUsuario.SetUsuario(m_usuario.trimmed());
+}
+
+bool CambioPassword::ValidaPassworD(const QString &nuevo)
+{
+    m_objUsuario.SetPwd(nuevo);
+    if (!m_objUsuario.ValidaLongPWD()) {
+        MsgInfo(QStringLiteral("La longitud del password no es correcta."));
+        return false;
+    }
+    if (m_objUsuario.ValidaRotacionPWD()) {
+        MsgInfo(QStringLiteral("Ese password fue utilizado recientemente."));
+        return false;
+    }
+    if (!m_objUsuario.ValidaNumPWD()) {
+        MsgInfo(QStringLiteral("El password no trae la cantidad de numeros requeridos."));
+        return false;
+    }
+    return true;
+}
+
+bool CambioPassword::ConfirmaPassword(const QString &nuevo, const QString &confirmar)
+{
+    return nuevo.trimmed() == confirmar.trimmed();
+}
+
+bool CambioPassword::ValidaRequeridos(const QString &actual, const QString &nuevo,
+                                      const QString &confirmar)
+{
+    return !actual.trimmed().isEmpty() && !nuevo.trimmed().isEmpty() &&
+           !confirmar.trimmed().isEmpty();
+}
+
+bool CambioPassword::cambia(const QString &actual, const QString &nuevo, const QString &confirmar)
+{
+    if (!ValidaRequeridos(actual, nuevo, confirmar)) {
+        MsgInfo(QStringLiteral("Los campos marcados con * son requeridos."));
+        return false;
+    }
+    if (!m_objUsuario.ValidaPwdActual(actual.trimmed())) {
+        MsgInfo(QStringLiteral("El pasword actual no es correcto."));
+        return false;
+    }
+    if (!ValidaPassworD(nuevo)) {
+        MsgInfo(QStringLiteral("El formato del password no es correcto."));
+        return false;
+    }
+    if (!ConfirmaPassword(nuevo, confirmar)) {
+        MsgInfo(QStringLiteral("El password no coincide."));
+        return false;
+    }
+    m_objUsuario.SetPwd(nuevo.trimmed());
+    m_objUsuario.CambiarPwd();
+    return true;
+}
+
+void CambioPassword::saleAnterior(const QString &actual)
+{
+    if (!actual.trimmed().isEmpty() && !m_objUsuario.ValidaPwdActual(actual))
+        MsgInfo(QStringLiteral("El password actual no es el correcto."));
+}
+
+void CambioPassword::saleNuevo(const QString &nuevo)
+{
+    if (!nuevo.trimmed().isEmpty())
+        ValidaPassworD(nuevo);
+}
+
+void CambioPassword::saleConfirmar(const QString &nuevo, const QString &confirmar)
+{
+    if (!confirmar.isEmpty() && !ConfirmaPassword(nuevo, confirmar))
+        MsgInfo(QStringLiteral("El password de confirmación no coincide."));
+}
