@@ -1,0 +1,72 @@
+#pragma once
+
+#include "core/RowSet.h"
+#include "gateway/Gateway.h"
+
+#include <QString>
+#include <QVariant>
+
+#include <memory>
+
+class TSQLQuery;
+
+// The self-service and issued-receipt gateway: the options, employees,
+// passwords and access log of the employees' self-service site, the lists of
+// receipts issued as CFDI with their marks, and the detail of payroll
+// concepts. Each operation builds one statement from its arguments and the
+// session (the temporary key, the report header's company name), runs it on
+// the session connection and hands the result back: a RowSet (the rows, or an
+// empty list) or a Query (the open query on its first row, or null).
+//
+// Number arguments are QVariants and may equally be texts of digits; a text
+// where the statement takes a number stops the statement (with a message)
+// before anything is sent. Texts placed between quotes keep a quote they
+// hold. A database failure has been shown when the operation returns; the
+// commands report nothing to their callers.
+class mdlData
+{
+public:
+    using Query = std::unique_ptr<TSQLQuery>;
+
+    // --- self-service site ----------------------------------------------------------------
+
+    // One row: 1 "S" options for every company / "N", 2 "A" or "O", the authorization mode.
+    RowSet ObtenAdminDrelmoOtrasOpciones() const;
+    void ModificaAdminDrelmoOtrasOpciones(const QString &cTodas_Emps,
+                                          const QString &cAutoriza) const;
+    // nFiltro 1 employed, 2 left, 3 all. 1 company, 2 code, 3 name, 4 '' (the
+    // mark's column), 5 selection flag "S" or "N".
+    RowSet ObtenAdminDrelmoEmpleadosActivos(const QVariant &nFiltro) const;
+    // cCodigos: the codes joined by commas, "105,2231"; cNewPwd: the new
+    // password already scrambled, or "Null" for each employee's RFC. The
+    // password never appears in the trace or in an error box.
+    void ModificaAdminDrelmoPassword(const QString &cCodigos, const QString &cNewPwd) const;
+    // Dates as yyyymmdd texts.
+    Query ObtenAdminDrelmoEmpleadosAccesos(const QString &dInicio, const QString &dTermino) const;
+
+    // --- receipts issued ------------------------------------------------------------------
+
+    // Column 1 of each fills a list: payroll type numbers, years, periods, payroll kinds.
+    RowSet ObtieneQuelvaroRecibosImpresosTiposNom() const;
+    RowSet ObtieneQuelvaroRecibosImpresosEjercicios(const QVariant &nTipoNom) const;
+    RowSet ObtieneQuelvaroRecibosImpresosPeriodos(const QVariant &nTipoNom,
+                                                  const QVariant &nAyo_Operacion) const;
+    RowSet ObtieneQuelvaroRecibosImpresosNominas(const QVariant &nTipoNom,
+                                                 const QVariant &nAyo_Operacion,
+                                                 const QVariant &nPeriodo) const;
+    // nGrupo 1 department, 2 position, 3 supervisor; nReporte 1 to 7 and cTodos
+    // "S" / "N" as the CFDI movements window's report kinds.
+    Query ObtieneQuelvaroRecibosImpresos(const QVariant &nTipoNom, const QVariant &nAyo_Operacion,
+                                         const QVariant &nPeriodo, const QString &cNomina,
+                                         const QVariant &nGrupo, const QVariant &nReporte,
+                                         const QString &cTodos) const;
+
+    // --- payroll reports ------------------------------------------------------------------
+
+    // cNomina lists the payroll kinds, each in quotes, as the procedure is to
+    // receive them: 'ORD','FIN'. The statement doubles those quotes itself.
+    // The report header's company name goes along.
+    Query quelvaroDetalladoConceptos(const QVariant &nTipoNom, const QVariant &nAyo_Operacion,
+                                     const QVariant &nPeriodo, const QString &cNomina,
+                                     const QString &cMes, const QVariant &nTipoReporte) const;
+};
