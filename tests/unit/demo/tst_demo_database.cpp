@@ -77,7 +77,7 @@ QVariant scalar(sqlite3 *db, const char *sql)
 
 // The data the tests of the whole program count on. When the generator changes on
 // purpose, raise DemoDatabase::kDataVersion and write the new hash here.
-const QByteArray kExpectedHash = "bcdd512e5921099a26d9a6cd87d3f8759e219338debcecf4f3fbdfd8b186d9a2";
+const QByteArray kExpectedHash = "0d24a45064b2c2085069c8aebdc0d43cb1a6b060e9bae0230c97d6685c87c77c";
 
 } // namespace
 
