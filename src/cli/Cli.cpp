@@ -28,6 +28,8 @@ QString usageText()
         "Opciones:\n"
         "  --dir CARPETA        carpeta de trabajo (config.ini, FReports, ...); por omision la actual\n"
         "  --traza-sql ARCHIVO  escribe cada instruccion enviada a la base de datos en ARCHIVO\n"
+        "  --usuario NOMBRE     entra como ese usuario; la contrasena se lee de QUELVARO_PASSWORD\n"
+        "  --empresas 1,3|todas elige esas empresas del usuario (por numero) o todas\n"
         "  --help               muestra esta ayuda\n"
         "\n"
         "Ordenes:\n");

@@ -7,6 +7,8 @@ int verbXls(const QStringList &args);
 int verbXlsx(const QStringList &args);
 int verbReporte(const QStringList &args);
 int verbCorreo(const QStringList &args);
+int verbEmpresas(const QStringList &args);
+int verbActualizaBd(const QStringList &args);
 // (new verbs: declare here)
 
 namespace Cli {
@@ -30,6 +32,12 @@ const QList<Verb> &verbs()
                    "                           envia un correo con la configuracion guardada y escribe la linea\n"
                    "                           de EnvioMail.log",
          verbCorreo},
+        {"empresas", "empresas                 las empresas que el usuario de --usuario puede ver (con\n"
+                     "                           --empresas, las elegidas), en CSV",
+         verbEmpresas},
+        {"actualiza-bd", "actualiza-bd             ejecuta los scripts de ActualDB/ nuevos o cambiados; una\n"
+                         "                           linea por script",
+         verbActualizaBd},
         // (new verbs: add here)
     };
     return list;

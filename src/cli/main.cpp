@@ -2,6 +2,7 @@
 // each payroll close and for tests.
 
 #include "cli/Cli.h"
+#include "cli/CliSesion.h"
 #include "app/mdlConexion.h"
 #include "core/AppData.h"
 #include "core/Messages.h"
@@ -57,6 +58,10 @@ int main(int argc, char *argv[])
 
     QString dir;
     QString trace;
+    QString usuario;
+    QString empresas;
+    bool hayUsuario = false;
+    bool hayEmpresas = false;
     const QStringList arguments = QCoreApplication::arguments().mid(1);
     int i = 0;
     for (; i < arguments.size(); ++i) {
@@ -72,12 +77,24 @@ int main(int argc, char *argv[])
             (a == QLatin1String("--dir") ? dir : trace) = arguments[++i];
             continue;
         }
+        // The session: a user (his password comes from QUELVARO_PASSWORD) and companies.
+        if (a == QLatin1String("--usuario") || a == QLatin1String("--empresas")) {
+            if (i + 1 >= arguments.size())
+                return Cli::usage(QStringLiteral("Falta el valor de ") + a + QLatin1Char('.'));
+            const bool user = a == QLatin1String("--usuario");
+            (user ? usuario : empresas) = arguments[++i];
+            (user ? hayUsuario : hayEmpresas) = true;
+            continue;
+        }
         if (a.startsWith(QLatin1String("--")))
             return Cli::usage(QStringLiteral("Opcion desconocida: ") + a);
         break;
     }
     if (i >= arguments.size())
         return Cli::usage(QStringLiteral("Falta la orden."));
+    if (hayEmpresas && !hayUsuario)
+        return Cli::usage(QStringLiteral("--empresas necesita --usuario."));
+    CliSesion::setOpciones(usuario, hayUsuario, empresas, hayEmpresas);
     const QString verbName = arguments[i];
     const QStringList verbArgs = arguments.mid(i + 1);
 
@@ -94,6 +111,7 @@ int main(int argc, char *argv[])
     for (const Cli::Verb &verb : Cli::verbs()) {
         if (verbName == QLatin1String(verb.name)) {
             const int rc = verb.run(verbArgs);
+            CliSesion::termina();
             // The connection goes while the application object still exists.
             AppData::reset();
             Cli::out().flush();

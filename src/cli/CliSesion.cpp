@@ -1,0 +1,124 @@
+#include "cli/CliSesion.h"
+
+#include "app/Principal.h"
+#include "app/Sesion.h"
+#include "app/mdlEncrypta.h"
+#include "app/mdlUsuario.h"
+#include "cli/Cli.h"
+#include "core/AppData.h"
+#include "gateway/TAdoDataSource.h"
+#include "gateway/mdlNomina.h"
+#include "output/xls/mdlGeneraExcel.h"
+
+#include <QProcessEnvironment>
+
+namespace CliSesion {
+namespace {
+
+QString g_usuario;
+QString g_empresas;
+bool g_hayUsuario = false;
+bool g_hayEmpresas = false;
+int g_codigo = 1;
+
+bool falla(const QString &why, int code)
+{
+    if (!why.isEmpty())
+        Cli::err() << why << Qt::endl;
+    g_codigo = code;
+    return false;
+}
+
+} // namespace
+
+void setOpciones(const QString &usuario, bool hayUsuario, const QString &empresas, bool hayEmpresas)
+{
+    g_usuario = usuario;
+    g_hayUsuario = hayUsuario;
+    g_empresas = empresas;
+    g_hayEmpresas = hayEmpresas;
+}
+
+bool hayUsuario()
+{
+    return g_hayUsuario;
+}
+
+bool hayEmpresas()
+{
+    return g_hayEmpresas;
+}
+
+int codigoFallo()
+{
+    return g_codigo;
+}
+
+bool inicia(bool requiereEmpresas)
+{
+    if (!g_hayUsuario)
+        return falla(QStringLiteral("Falta --usuario NOMBRE."), 2);
+    const QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    if (!env.contains(QStringLiteral("QUELVARO_PASSWORD")))
+        return falla(QStringLiteral("Falta la contraseña: defina la variable de entorno "
+                                    "QUELVARO_PASSWORD."),
+                     2);
+    if (requiereEmpresas && !g_hayEmpresas)
+        return falla(QStringLiteral("Falta --empresas 1,3 o --empresas todas."), 2);
+
+    QList<int> numeros;
+    const bool todas =
+        g_empresas.trimmed().compare(QLatin1String("todas"), Qt::CaseInsensitive) == 0;
+    if (g_hayEmpresas && !todas) {
+        for (const QString &part : g_empresas.split(QLatin1Char(','))) {
+            bool ok = false;
+            const int numero = part.trimmed().toInt(&ok);
+            if (!ok)
+                return falla(QStringLiteral("--empresas lleva numeros de empresa separados por "
+                                            "comas, o todas: ") +
+                                 g_empresas,
+                             2);
+            numeros.append(numero);
+        }
+    }
+
+    if (!Cli::connect())
+        return falla(QString(), 1);
+    // The login form's objects; the connection (and its trace) stay as opened.
+    AppData &session = appData();
+    session.oUsuario = std::make_shared<mdlUsuario>();
+    session.oNomina = std::make_shared<mdlNomina>();
+    session.oXLS = std::make_shared<mdlGeneraExcel>();
+    session.Encrypt = std::make_shared<mdlEncrypta>();
+
+    const QString password = env.value(QStringLiteral("QUELVARO_PASSWORD"));
+    // The form's own messages ("Debe indicar…", the refusal) reach standard error.
+    if (!Sesion::ValidaDatos(g_usuario, password) || !Sesion::ExisteUsuario(g_usuario, password))
+        return falla(QString(), 1);
+
+    if (!g_hayEmpresas)
+        return true;
+    Sesion::SeleccionEmpresas seleccion;
+    seleccion.carga();
+    if (todas) {
+        seleccion.marcaTodas(true);
+    } else {
+        QString desconocida;
+        if (!seleccion.marcaNumeros(numeros, &desconocida))
+            return falla(QStringLiteral("La empresa ") + desconocida +
+                             QStringLiteral(" no está entre las que el usuario puede ver."),
+                         1);
+    }
+    if (!seleccion.acepta())
+        return falla(QString(), 1);
+    Principal::llenaEncabezado();
+    return true;
+}
+
+void termina()
+{
+    if (appData().oLlaveTemporal && appData().oAdo && appData().oAdo->lConnected())
+        Principal::borraSeleccion();
+}
+
+} // namespace CliSesion

@@ -1,0 +1,196 @@
+// The command line's session on the demo database: logging in with the password
+// from the environment, choosing companies, listing them, and the script updater.
+
+#include "../CliRunner.h"
+
+#include <QTest>
+
+namespace {
+
+const QString kHeader = QStringLiteral("empresa,nombre_empresa,registro_patronal,rfc_empresa");
+const QString kRefused =
+    QStringLiteral("El usuario no existe o el usuario y la clave son incorrectos.\n");
+
+QStringList companyNumbers(const QString &csv)
+{
+    QStringList numbers;
+    const QStringList lines = csv.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (qsizetype i = 1; i < lines.size(); ++i)
+        numbers << lines.at(i).section(QLatin1Char(','), 0, 0);
+    return numbers;
+}
+
+void writeScript(const CliRunner &cli, const QString &name, const QByteArray &content)
+{
+    QDir().mkpath(cli.path("ActualDB"));
+    QFile file(cli.path("ActualDB/" + name));
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(content);
+}
+
+} // namespace
+
+class TestCliSesion : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void empresas_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QStringList>("companies");
+        QTest::addColumn<QString>("error");
+
+        QTest::newRow("the administrator sees three")
+            << QStringList{"--usuario", "administrador"} << "tolu4471" << 0
+            << QStringList{"1", "2", "3"} << "";
+        QTest::newRow("a user sees his own") << QStringList{"--usuario", "mgarcia"} << "bajio2024"
+                                             << 0 << QStringList{"1", "3"} << "";
+        QTest::newRow("chosen by number")
+            << QStringList{"--usuario", "administrador", "--empresas", "1,3"} << "tolu4471" << 0
+            << QStringList{"1", "3"} << "";
+        QTest::newRow("all of them") << QStringList{"--usuario", "mgarcia", "--empresas", "todas"}
+                                     << "bajio2024" << 0 << QStringList{"1", "3"} << "";
+        QTest::newRow("wrong password") << QStringList{"--usuario", "administrador"} << "tolu" << 1
+                                        << QStringList{} << kRefused;
+        QTest::newRow("quotes and a comment in the name")
+            << QStringList{"--usuario", "administrador' --"} << "tolu4471" << 1 << QStringList{}
+            << kRefused;
+        QTest::newRow("a company the user may not see")
+            << QStringList{"--usuario", "mgarcia", "--empresas", "2"} << "bajio2024" << 1
+            << QStringList{}
+            << QStringLiteral("La empresa 2 no está entre las que el usuario puede ver.\n");
+        QTest::newRow("a user without companies")
+            << QStringList{"--usuario", "invitado", "--empresas", "todas"} << "visita2024" << 1
+            << QStringList{}
+            << QStringLiteral("El usuario no tiene permisos para ver alguna empresa. Avise a su "
+                              "administrador de sistemas ZUNT.\n");
+    }
+    void empresas()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, password);
+        QFETCH(int, exitCode);
+        QFETCH(QStringList, companies);
+        QFETCH(QString, error);
+        CliRunner cli;
+        const CliRun run = cli.run(arguments + QStringList{"empresas"},
+                                   {QStringLiteral("QUELVARO_PASSWORD=") + password});
+        QCOMPARE(run.err, error);
+        QCOMPARE(run.exitCode, exitCode);
+        if (exitCode == 0) {
+            QCOMPARE(run.out.section(QLatin1Char('\n'), 0, 0), kHeader);
+            QCOMPARE(companyNumbers(run.out), companies);
+        } else {
+            QCOMPARE(run.out, QString());
+        }
+    }
+
+    void companyRowAsCsv()
+    {
+        CliRunner cli;
+        const CliRun run =
+            cli.run({"--usuario", "consulta", "empresas"}, {"QUELVARO_PASSWORD=norte2024"});
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.out, kHeader + QStringLiteral("\n2,\"Industrias Metalúrgicas del Norte, S.A. "
+                                                   "de C.V.\",D4312345101,IMN980815QX4\n"));
+    }
+
+    void usageProblems_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QStringList>("environment");
+        QTest::addColumn<QString>("firstLine");
+        QTest::newRow("no password in the environment")
+            << QStringList{"--usuario", "administrador", "empresas"} << QStringList{}
+            << "Falta la contraseña: defina la variable de entorno QUELVARO_PASSWORD.";
+        QTest::newRow("empresas without a user")
+            << QStringList{"empresas"} << QStringList{"QUELVARO_PASSWORD=tolu4471"}
+            << "Falta --usuario NOMBRE.";
+        QTest::newRow("companies without a user")
+            << QStringList{"--empresas", "1", "empresas"} << QStringList{}
+            << "--empresas necesita --usuario.";
+        QTest::newRow("companies that are not numbers")
+            << QStringList{"--usuario", "administrador", "--empresas", "1;3", "empresas"}
+            << QStringList{"QUELVARO_PASSWORD=tolu4471"}
+            << "--empresas lleva numeros de empresa separados por comas, o todas: 1;3";
+    }
+    void usageProblems()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QStringList, environment);
+        QFETCH(QString, firstLine);
+        CliRunner cli;
+        const CliRun run = cli.run(arguments, environment);
+        QCOMPARE(run.exitCode, 2);
+        QCOMPARE(run.err.section(QLatin1Char('\n'), 0, 0), firstLine);
+    }
+
+    // The password is read from the environment only: given as an argument it is
+    // an unknown argument of the verb, and nobody logs in.
+    void passwordIsNeverAnArgument()
+    {
+        CliRunner cli;
+        const CliRun run = cli.run({"--usuario", "administrador", "empresas", "tolu4471"});
+        QCOMPARE(run.exitCode, 2);
+        QCOMPARE(run.out, QString());
+    }
+
+    void updater()
+    {
+        CliRunner cli;
+        writeScript(
+            cli, "ActualizaQuelvaro001.sql",
+            "CREATE TABLE avisos (aviso int)\r\nGO\r\nINSERT INTO avisos VALUES (1)\r\nGO\r\n");
+        writeScript(cli, "ActualizaQuelvaro002.sql", "INSERT INTO avisos VALUES (2)\r\nGO\r\n");
+        CliRun run = cli.run({"actualiza-bd"});
+        QCOMPARE(run.err, QString());
+        QCOMPARE(run.out, QStringLiteral("ejecutado (nuevo): ActualizaQuelvaro001.sql\n"
+                                         "ejecutado (nuevo): ActualizaQuelvaro002.sql\n"));
+        QCOMPARE(run.exitCode, 0);
+
+        writeScript(cli, "ActualizaQuelvaro002.sql", "INSERT INTO avisos VALUES (3)\r\nGO\r\n");
+        run =
+            cli.run({"--usuario", "administrador", "actualiza-bd"}, {"QUELVARO_PASSWORD=tolu4471"});
+        QCOMPARE(run.out, QStringLiteral("omitido (sin cambios): ActualizaQuelvaro001.sql\n"
+                                         "ejecutado (cambiado): ActualizaQuelvaro002.sql\n"));
+        QCOMPARE(run.exitCode, 0);
+        run = cli.run({"sql", "select count(*) as n from avisos"});
+        QCOMPARE(run.out, QStringLiteral("n\n3\n"));
+    }
+
+    void updaterReportsAFailingBatch()
+    {
+        CliRunner cli;
+        writeScript(cli, "ActualizaQuelvaro001.sql",
+                    "INSERT INTO no_existe VALUES (1)\r\nGO\r\nCREATE TABLE t (a int)\r\nGO\r\n");
+        const CliRun run = cli.run({"actualiza-bd"});
+        QCOMPARE(run.out, QStringLiteral("ejecutado (nuevo): ActualizaQuelvaro001.sql\n"));
+        QVERIFY(run.err.contains(QStringLiteral("Invalid object name 'no_existe'.")));
+        QCOMPARE(run.exitCode, 1);
+    }
+
+    void updaterWithoutScripts()
+    {
+        CliRunner cli;
+        const CliRun run = cli.run({"actualiza-bd"});
+        QCOMPARE(run.out, QString());
+        QCOMPARE(run.err, QString());
+        QCOMPARE(run.exitCode, 0);
+    }
+
+    void theSelectionIsForgottenAtTheEnd()
+    {
+        CliRunner cli;
+        CliRun run = cli.run({"--usuario", "administrador", "--empresas", "todas", "empresas"},
+                             {"QUELVARO_PASSWORD=tolu4471"});
+        QCOMPARE(run.exitCode, 0);
+        run = cli.run({"sql", "select count(*) as n from tmpAccesoQuelvaro"});
+        QCOMPARE(run.out, QStringLiteral("n\n0\n"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCliSesion)
+#include "tst_cli_sesion.moc"
