@@ -1,0 +1,139 @@
+// The mail settings, the report header, the company RFCs and the SAT listing
+// on the demo database.
+
+#include "NominaSession.h"
+
+#include "gateway/TSQLQuery.h"
+
+#include <QTest>
+
+class TestNominaVarios : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<NominaSession> m_session;
+    ScopedMessageRecorder m_messages;
+
+    mdlNomina &nomina() { return m_session->nomina(); }
+
+private slots:
+    void initTestCase()
+    {
+        m_session = std::make_unique<NominaSession>();
+        QVERIFY(m_session->connected());
+        QVERIFY(m_session->choose(3030, {1, 2}));
+    }
+
+    void cleanup() { QCOMPARE(m_messages.entries(), QList<MessageRecorder::Entry>()); }
+
+    void cleanupTestCase() { m_session.reset(); }
+
+    // What is stored comes back as it was typed: blanks, quotes, an empty port.
+    void mailSettings_data()
+    {
+        QTest::addColumn<QStringList>("values");
+        QTest::newRow("the demo's own") << QStringList{"smtp.valledelbajio.com.mx",
+                                                       "nomina@valledelbajio.com.mx",
+                                                       "587",
+                                                       "No",
+                                                       "nomina@valledelbajio.com.mx",
+                                                       "Demo-2024",
+                                                       "Si",
+                                                       "LOGIN",
+                                                       "Lic. Patricia Mendoza Ríos",
+                                                       "Jefa de Nóminas",
+                                                       "No",
+                                                       "Si",
+                                                       "rh@valledelbajio.com.mx"};
+        QTest::newRow("an empty port, blanks and quotes kept") << QStringList{
+            " smtp.x.mx ", "o'brien@x.mx", "",   "Si", "o'brien", "pa'ss wo rd ", "Si", "PLAIN",
+            "Ana O'Brien", "Nóminas",      "Si", "No", ""};
+    }
+
+    void mailSettings()
+    {
+        QFETCH(QStringList, values);
+        if (QTest::currentDataTag() != QLatin1String("the demo's own"))
+            QVERIFY(nomina().updateConfiguraEmail(
+                values[0], values[1], values[2], values[3], values[4], values[5], values[6],
+                values[7], values[8], values[9], values[10], values[11], values[12]));
+        const RowSet rows = nomina().obtenConfiguraEmail();
+        QCOMPARE(rows.size(), 1);
+        QStringList stored;
+        for (const QVariant &value : rows.first())
+            stored.append(value.toString());
+        QCOMPARE(stored, values);
+    }
+
+    void noMailSettings()
+    {
+        QVERIFY(m_session->source().Execute(QStringLiteral("delete from configura_mail")));
+        QVERIFY(nomina().obtenConfiguraEmail().isEmpty());
+        QVERIFY(nomina().updateConfiguraEmail("h", "m", "25", "No", "", "", "No", "", "", "", "No",
+                                              "No", ""));
+        QCOMPARE(nomina().obtenConfiguraEmail().size(), 1);
+    }
+
+    // The stored header of several companies, saved trimmed.
+    void reportHeader()
+    {
+        nomina().Guarda_QuelvaroEncabezados(1, "  Grupo Valle O'Neil  ", " GVO050314K2 ",
+                                            " G2112345105");
+        QCOMPARE(nomina().Obten_QuelvaroEncabezados(1),
+                 (RowSet{{QStringLiteral("Grupo Valle O'Neil"), QStringLiteral("GVO050314K2"),
+                          QStringLiteral("G2112345105")}}));
+    }
+
+    void companyRfcs()
+    {
+        auto query = nomina().QuelvaroObtenRFC();
+        QVERIFY(query);
+        QCOMPARE(query->RecCount(), 2);
+        const RowSet rows = query->allRows();
+        QCOMPARE(
+            rows.at(0).at(0).toString(),
+            m_session->scalar("SELECT rfc_empresa FROM empresas WHERE empresa = 1").toString());
+        QCOMPARE(rows.at(1).at(0).toString().size(), 12);
+    }
+
+    // Every active employee, or those of one company; the income mark at 400,000 a year.
+    void satListing()
+    {
+        const RowSet all = nomina().QuelvaroObtenListadoSAT2(2, "");
+        QCOMPARE(QVariant(qlonglong(all.size())),
+                 m_session->scalar("SELECT count(*) FROM empleados AS e JOIN empresas AS c USING "
+                                   "(empresa) WHERE e.empresa IN (1, 2) AND (e.fecha_baja IS NULL "
+                                   "OR e.fecha_baja > date(printf('%04d-%02d-01', "
+                                   "c.ayo_operacion, c.mes_operacion), '+1 month', '-1 day'))"));
+        int marked = 0;
+        for (const Row &row : all) {
+            QCOMPARE(row.size(), 13);
+            QCOMPARE(row.at(3).toString().size(), 18);
+            QVERIFY(
+                QDate::fromString(row.at(4).toString(), QStringLiteral("dd/MM/yyyy")).isValid());
+            const bool above = qRound64(row.at(5).toDouble() * 100) * 365 >= 40000000;
+            QCOMPARE(row.at(10).toString(), above ? QStringLiteral("X") : QString());
+            marked += above;
+            QCOMPARE(row.at(11).toString(), QStringLiteral("S"));
+            QCOMPARE(row.at(12).toString().size(), 13);
+        }
+        QVERIFY(marked > 0);
+        QVERIFY(marked < all.size());
+
+        const QString rfc =
+            m_session->scalar("SELECT rfc_empresa FROM empresas WHERE empresa = 2").toString();
+        auto one = nomina().QuelvaroObtenListadoSAT(2, rfc);
+        QVERIFY(one);
+        for (const Row &row : one->allRows()) {
+            QCOMPARE(row.at(0).toInt(), 2);
+            QCOMPARE(row.at(6).toString(), rfc);
+        }
+        QVERIFY(one->RecCount() < all.size());
+        // Nobody was hired in the operating months of the demo companies.
+        QVERIFY(!nomina().QuelvaroObtenListadoSAT(1, rfc));
+        QVERIFY(nomina().QuelvaroObtenListadoSAT2(1, "").isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestNominaVarios)
+#include "tst_nomina_varios.moc"
