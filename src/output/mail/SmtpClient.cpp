@@ -195,7 +195,8 @@ Result<void> send(const Server &server, const Message &message)
     curl_easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, 2L);
     QByteArray extraCa; // must live until the transfer ends
-    if (!server.extraCaFile.isEmpty()) {
+    // Only a TLS connection has a certificate to check.
+    if (server.security != Security::None && !server.extraCaFile.isEmpty()) {
         QFile file(server.extraCaFile);
         if (!file.open(QIODevice::ReadOnly))
             return Error{QStringLiteral("No se pudo leer el certificado ") + server.extraCaFile,

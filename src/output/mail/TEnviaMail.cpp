@@ -137,6 +137,16 @@ int TEnviaMail::ObtenTipoAutenticacion(const QString &name)
         if (name == QLatin1String(entry.name))
             return entry.value;
     }
+    // A name cut short by the database's column ("AUTH NTLM(Secure Pas") is
+    // read as the settings form reads it: the first name that begins with it.
+    // Otherwise the form would show one login and the mail would use another.
+    const QString stored = name.trimmed();
+    if (stored.isEmpty())
+        return 0;
+    for (const AuthName &entry : kAuthNames) {
+        if (QLatin1String(entry.name).startsWith(stored))
+            return entry.value;
+    }
     return 0;
 }
 

@@ -55,7 +55,8 @@ public:
     // False when the sender address or the port is empty.
     bool ValidaDatosServidor() const;
     // The number of a stored authentication name: -1 automatic, 0 LOGIN, 1 NTLM,
-    // 2 CRAM-MD5, 3 PLAIN, 4 MSN; any other name 0.
+    // 2 CRAM-MD5, 3 PLAIN, 4 MSN; the beginning of a name counts as the name;
+    // any other text 0.
     static int ObtenTipoAutenticacion(const QString &name);
     void AddAttach(const QString &path);
     // Sends the message and logs the outcome; true when the server accepted it.

@@ -91,6 +91,10 @@ private slots:
         QTest::newRow("empty") << "" << 0;
         QTest::newRow("unlisted") << "AUTH XOAUTH2" << 0;
         QTest::newRow("other case") << "auth cram-md5" << 0;
+        QTest::newRow("cut short by a column of 20") << "AUTH NTLM(Secure Pas" << 1;
+        QTest::newRow("beginning") << "AUTH CRAM" << 2;
+        QTest::newRow("trailing blanks of a char column") << "AUTH PLAIN      " << 3;
+        QTest::newRow("blanks only") << "   " << 0;
     }
     void authenticationNumbers()
     {
@@ -282,6 +286,15 @@ private slots:
             << "no-existe.pem"
             << "No se pudo leer el certificado " + m_dir.filePath("no-existe.pem") << ""
             << "";
+        QTest::newRow("certificate file unused without TLS") << "none" << false << ""
+                                                             << "No"
+                                                             << "No"
+                                                             << ""
+                                                             << ""
+                                                             << "no-existe.pem"
+                                                             << ""
+                                                             << "none"
+                                                             << "";
     }
     void send()
     {
