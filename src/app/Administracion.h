@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
 
 #include <optional>
@@ -22,5 +23,37 @@ std::optional<Encabezado> leeEncabezado();
 // stores it and makes it the session's header at once. True when stored (the
 // form then closes).
 bool guardaEncabezado(const Encabezado &encabezado);
+
+// ---- Access log of the self-service site --------------------------------------------
+
+// The log between two days (both included) through the report
+// "bitacoraAccesosDrelmoWeb.fr3"; a stop box when there are no accesses. True
+// when the report was shown.
+bool imprimeBitacora(const QDate &del, const QDate &al);
+// The day the access log's pickers start at: the design's 13/04/2012 while
+// dates are shown day first, today otherwise.
+QDate fechaInicialBitacora();
+
+// ---- Options of the self-service site -------------------------------------------------
+
+// The stored options: "S" information of every company / "N" of the active one,
+// and "A" vacations through the payroll system / "O" another module.
+struct Opciones
+{
+    QString todas;
+    QString autoriza;
+};
+std::optional<Opciones> leeOpciones();
+// "Aceptar": asks, then stores "S" or "N" and "A" or "O"; true when stored (the
+// form then closes).
+bool guardaOpciones(bool deTodas, bool zunt);
+
+// ---- New password of employees' self-service accounts ---------------------------------
+
+// "Aceptar": the new password and its confirmation (not checked when the RFC is
+// to be the password), a question, then each employee of codigos gets the
+// password scrambled, or his RFC ("Null"). True when done (the form then closes).
+bool asignaPassword(const QString &codigos, const QString &nuevo, const QString &confirmar,
+                    bool usarRFC);
 
 } // namespace Administracion

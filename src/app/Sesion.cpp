@@ -10,6 +10,7 @@
 #include "core/Paths.h"
 #include "core/Platform.h"
 #include "gateway/Gateway.h"
+#include "gateway/mdlData.h"
 #include "gateway/mdlNomina.h"
 #include "output/xls/mdlGeneraExcel.h"
 
@@ -46,6 +47,7 @@ void creaObjetos()
     session.oConexion = std::make_shared<mdlConexion>();
     session.oNomina = std::make_shared<mdlNomina>();
     session.oXLS = std::make_shared<mdlGeneraExcel>();
+    session.oData = std::make_shared<mdlData>();
     session.Encrypt = std::make_shared<mdlEncrypta>();
 }
 

@@ -10,6 +10,7 @@
 #include "app/mdlUsuario.h"
 #include "core/AppData.h"
 #include "core/Messages.h"
+#include "gateway/mdlRH.h"
 #include "output/xls/mdlGeneraExcel.h"
 #include "ui/FormKit.h"
 
@@ -308,6 +309,7 @@ void TPrincipal::FormInitialize()
     m_lblRFC->setText(m_RFC);
 
     AppData &session = appData();
+    session.oRH = std::make_shared<mdlRH>();
     session.oXLS = std::make_shared<mdlGeneraExcel>();
     m_oLabel1->setText(Principal::ultimaActualizacion());
 

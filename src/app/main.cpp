@@ -7,6 +7,7 @@
 #include "core/AppData.h"
 #include "core/Messages.h"
 #include "core/Paths.h"
+#include "output/report/ReportWindows.h"
 #include "ui/DesktopShell.h"
 #include "ui/FormKit.h"
 #include "ui/GuiMessageSink.h"
@@ -42,6 +43,8 @@ int main(int argc, char *argv[])
     setMessageSink(&messages);
     DesktopShell desktop;
     Platform::setShell(&desktop);
+    // Reports are previewed in their window.
+    installReportWindows();
     registraCarpetas();
 
     auto *login = new TLogin();

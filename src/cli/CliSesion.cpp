@@ -7,6 +7,7 @@
 #include "cli/Cli.h"
 #include "core/AppData.h"
 #include "gateway/TAdoDataSource.h"
+#include "gateway/mdlData.h"
 #include "gateway/mdlNomina.h"
 #include "output/xls/mdlGeneraExcel.h"
 
@@ -89,6 +90,7 @@ bool inicia(bool requiereEmpresas)
     session.oUsuario = std::make_shared<mdlUsuario>();
     session.oNomina = std::make_shared<mdlNomina>();
     session.oXLS = std::make_shared<mdlGeneraExcel>();
+    session.oData = std::make_shared<mdlData>();
     session.Encrypt = std::make_shared<mdlEncrypta>();
 
     const QString password = env.value(QStringLiteral("QUELVARO_PASSWORD"));

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QDialog>
+
+class QCheckBox;
+class QLineEdit;
+class QPushButton;
+
+// A new self-service password for the employees chosen in the employees folder:
+// typed twice, or each employee's RFC.
+class frmNuevoPassword : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit frmNuevoPassword(QWidget *parent = nullptr);
+
+    // The chosen employees' codes, separated by commas; set before showing.
+    QString codigos() const { return m_codigos; }
+    void setCodigos(const QString &codigos) { m_codigos = codigos; }
+
+    QLineEdit *oEdit1() const { return m_oEdit1; }
+    QLineEdit *oEdit2() const { return m_oEdit2; }
+    QCheckBox *oCheckbox1() const { return m_oCheckbox1; }
+    QPushButton *oButton1() const { return m_oButton1; }
+    QPushButton *oButton2() const { return m_oButton2; }
+
+public slots:
+    void Button1Click();
+    void Button2Click();
+
+private:
+    void CreateForm();
+
+    QString m_codigos;
+    QLineEdit *m_oEdit1 = nullptr;
+    QLineEdit *m_oEdit2 = nullptr;
+    QCheckBox *m_oCheckbox1 = nullptr;
+    QPushButton *m_oButton1 = nullptr;
+    QPushButton *m_oButton2 = nullptr;
+};
