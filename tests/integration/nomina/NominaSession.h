@@ -5,23 +5,25 @@
 #include "gateway/TAdoDataSource.h"
 #include "gateway/demo/DemoBackend.h"
 #include "gateway/mdlNomina.h"
+#include "support/DemoFixture.h"
 
 #include <QString>
+#include <QTemporaryDir>
 #include <QVariant>
 
 #include <initializer_list>
 #include <memory>
 
-// A session on a freshly generated demo database, as the payroll folders see
-// it: the connection in AppData, a temporary key and the companies chosen
-// under it. One per test program, since generating the database takes a while.
+// A session on the demo database, as the payroll folders see it: the
+// connection in AppData, a temporary key and the companies chosen under it.
+// The database is a private copy of the one the build generates once.
 class NominaSession
 {
 public:
     NominaSession()
     {
         AppData::reset();
-        auto backend = std::make_unique<DemoBackend>(DemoBackend::inMemory());
+        auto backend = std::make_unique<DemoBackend>(DemoFixture::copyInto(m_dir.path()));
         m_backend = backend.get();
         m_source = std::make_shared<TAdoDataSource>(std::move(backend));
         m_source->setConnected(true);
@@ -73,6 +75,7 @@ public:
     TAdoDataSource &source() const { return *m_source; }
 
 private:
+    QTemporaryDir m_dir;
     std::shared_ptr<TAdoDataSource> m_source;
     DemoBackend *m_backend = nullptr;
 };

@@ -7,6 +7,7 @@
 #include "gateway/TSQLQuery.h"
 #include "gateway/demo/DemoBackend.h"
 #include "gateway/mdlNomina.h"
+#include "support/DemoFixture.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -48,7 +49,7 @@ private slots:
     {
         AppData::reset();
         auto source = std::make_shared<TAdoDataSource>(
-            std::make_unique<DemoBackend>(DemoBackend::inMemory()));
+            std::make_unique<DemoBackend>(DemoFixture::copyInto(m_dir.path())));
         source->setConnected(true);
         QVERIFY(source->lConnected());
         m_trace = m_dir.filePath(QStringLiteral("trace.sql"));
