@@ -6,6 +6,7 @@
 
 #include "app/FolderRegistry.h"
 #include "app/Sesion.h"
+#include "app/TEmpresa.h"
 #include "app/TEncabezadoReportes.h"
 #include "app/TFormFolder.h"
 #include "app/TFrmAbout.h"
@@ -374,6 +375,53 @@ private slots:
                      .toInt(),
                  0);
         QCOMPARE(messages.count(), 0);
+    }
+
+    void changeOfCompany()
+    {
+        TPrincipal *first = open("administrador", {1, 2});
+        const QString oldKey = appData().oLlaveTemporal->trimmed();
+        QPointer<TPrincipal> old(first);
+        // Company selection opens modally (after the updater's own modal window);
+        // once it is up, choose company 3.
+        auto *poll = new QTimer(this);
+        int attempts = 0;
+        connect(poll, &QTimer::timeout, this, [poll, &attempts] {
+            auto *empresa = qobject_cast<TEmpresa *>(QApplication::activeModalWidget());
+            if (!empresa) {
+                // Never waits for ever: a window that does not come is a failure below.
+                if (++attempts > 10000) {
+                    poll->deleteLater();
+                    if (auto *modal = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
+                        modal->reject();
+                }
+                return;
+            }
+            poll->stop();
+            poll->deleteLater();
+            empresa->alternaMarca(2);
+            QTest::mouseClick(empresa->btnAceptar(), Qt::LeftButton);
+        });
+        poll->start(0);
+        ScopedMessageRecorder messages;
+        QTest::mouseClick(first->findChild<QPushButton *>("btnCambiarEmpresa"), Qt::LeftButton);
+        QCOMPARE(messages.count(), 0);
+        QVERIFY(!old || !old->isVisible());
+        auto *second = GuiSession::window<TPrincipal>();
+        QVERIFY(second && second != first);
+        QCOMPARE(second->numeroEmpresa(), QStringLiteral("       3"));
+        // A fresh connection and account, and the old selection forgotten.
+        QVERIFY(appData().oAdo->lConnected());
+        QCOMPARE(Gateway::rowSet(StatementBuilder("select count(*) from tmpAccesoQuelvaro where "
+                                                  "llave = {k}")
+                                     .arg("k", oldKey))
+                     .first()
+                     .first()
+                     .toInt(),
+                 0);
+        // The server holds the new choice alone.
+        QCOMPARE(Gateway::rowSet(StatementBuilder("select empresa from tmpAccesoQuelvaro")),
+                 (RowSet{Row{3}}));
     }
 
     void leftSelectionClosesOnActivation()
