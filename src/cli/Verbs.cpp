@@ -9,6 +9,7 @@ int verbReporte(const QStringList &args);
 int verbCorreo(const QStringList &args);
 int verbEmpresas(const QStringList &args);
 int verbActualizaBd(const QStringList &args);
+int verbPasivo(const QStringList &args);
 // (new verbs: declare here)
 
 namespace Cli {
@@ -38,6 +39,13 @@ const QList<Verb> &verbs()
         {"actualiza-bd", "actualiza-bd             ejecuta los scripts de ActualDB/ nuevos o cambiados; una\n"
                          "                           linea por script",
          verbActualizaBd},
+        {"pasivo", "pasivo [--fecha AAAA-MM-DD|hoy] [--empleados todos|sindicalizados|confianza]\n"
+                   "                           [--salario sueldo|integrado|laboral] [--prima si|no]\n"
+                   "                           [--veinte-dias si|no] [--indemnizacion si|no] [--mes 30.4|30]\n"
+                   "                           (--pdf ARCHIVO [--por-centro] | --xls ARCHIVO)\n"
+                   "                           el pasivo laboral de las empresas elegidas, como la carpeta\n"
+                   "                           \"Pasivo Laboral\"",
+         verbPasivo},
         // (new verbs: add here)
     };
     return list;

@@ -1,0 +1,180 @@
+// pasivo: the labour liability folder without its page, for the jobs of each
+// payroll close. The options are the page's controls with the same defaults;
+// the same actions check the date and produce the report (to a PDF) or the
+// spreadsheet. Needs --usuario and --empresas: the liability is that of the
+// companies chosen in the session.
+//
+//   pasivo [--fecha AAAA-MM-DD|hoy] [--empleados todos|sindicalizados|confianza]
+//          [--salario sueldo|integrado|laboral] [--prima si|no] [--veinte-dias si|no]
+//          [--indemnizacion si|no] [--mes 30.4|30] (--pdf FILE [--por-centro] | --xls FILE)
+
+#include "cli/Cli.h"
+#include "cli/CliSesion.h"
+#include "core/Messages.h"
+#include "core/Paths.h"
+#include "folders/pasivo/Pasivo.h"
+#include "output/report/ReportPresenter.h"
+#include "output/report/frReportManager.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <optional>
+
+namespace {
+
+// Writes the report the action previews to the file asked for; what the
+// template reader noticed goes to standard error.
+class PdfFilePresenter : public ReportPresenter
+{
+public:
+    explicit PdfFilePresenter(QString path) : m_path(std::move(path)) {}
+
+    void preview(frReportManager &report) override
+    {
+        const Result<void> written = report.exportPdf(m_path);
+        for (const QString &line : report.loadLog().lines())
+            Cli::err() << line << Qt::endl;
+        if (!written.ok()) {
+            MsgStop(written.error().message + QLatin1Char('\n') + written.error().detail);
+            return;
+        }
+        m_written = !report.loadLog().hasErrors();
+    }
+    void design(frReportManager &report) override
+    {
+        MsgAlert(QStringLiteral("El diseñador de reportes necesita la ventana del programa; no se "
+                                "creó %1.")
+                     .arg(QDir::toNativeSeparators(report.fileName())));
+    }
+    bool written() const { return m_written; }
+
+private:
+    QString m_path;
+    bool m_written = false;
+};
+
+// The folder's messages end their lines with a bare carriage return, which a
+// terminal would print over one another: standard error gets line feeds.
+class LineFeedMessages : public MessageSink
+{
+public:
+    LineFeedMessages() : m_next(messageSink()) { setMessageSink(this); }
+    ~LineFeedMessages() override { setMessageSink(m_next); }
+    LineFeedMessages(const LineFeedMessages &) = delete;
+    LineFeedMessages &operator=(const LineFeedMessages &) = delete;
+
+    void show(MsgKind kind, const QString &title, const QString &text) override
+    {
+        m_next->show(kind, title, lineFeeds(text));
+    }
+    bool ask(const QString &title, const QString &text) override
+    {
+        return m_next->ask(title, lineFeeds(text));
+    }
+
+private:
+    static QString lineFeeds(QString text)
+    {
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        return text;
+    }
+    MessageSink *m_next;
+};
+
+// One of the words an option takes; nullopt (after the usage message) otherwise.
+std::optional<int> choice(const QString &option, const QString &value, const QStringList &words)
+{
+    const qsizetype at = words.indexOf(value.toLower());
+    if (at < 0) {
+        Cli::usage(QStringLiteral("%1 toma %2, no «%3».")
+                       .arg(option, words.join(QLatin1Char('|')), value));
+        return std::nullopt;
+    }
+    return static_cast<int>(at);
+}
+
+} // namespace
+
+int verbPasivo(const QStringList &args)
+{
+    Cli::ArgReader reader(args);
+    const QString fecha = reader.option(QStringLiteral("--fecha"), QStringLiteral("hoy"));
+    const QString empleados = reader.option(QStringLiteral("--empleados"), QStringLiteral("todos"));
+    const QString salario = reader.option(QStringLiteral("--salario"), QStringLiteral("sueldo"));
+    const QString prima = reader.option(QStringLiteral("--prima"), QStringLiteral("si"));
+    const QString veinte = reader.option(QStringLiteral("--veinte-dias"), QStringLiteral("si"));
+    const QString indemnizacion =
+        reader.option(QStringLiteral("--indemnizacion"), QStringLiteral("si"));
+    const QString mes = reader.option(QStringLiteral("--mes"), QStringLiteral("30.4"));
+    const QString pdf = reader.option(QStringLiteral("--pdf"));
+    const QString xls = reader.option(QStringLiteral("--xls"));
+    const bool porCentro = reader.flag(QStringLiteral("--por-centro"));
+    if (!reader.error().isEmpty())
+        return Cli::usage(reader.error());
+    if (!reader.leftovers().isEmpty())
+        return Cli::usage(QStringLiteral("Argumento desconocido: ") + reader.leftovers().first());
+    if (pdf.isEmpty() == xls.isEmpty())
+        return Cli::usage(
+            QStringLiteral("Indique --pdf ARCHIVO o --xls ARCHIVO (uno de los dos)."));
+    if (porCentro && pdf.isEmpty())
+        return Cli::usage(QStringLiteral("--por-centro solo se usa con --pdf."));
+
+    using P = ParametrosPasivo;
+    P p;
+    if (fecha.compare(QLatin1String("hoy"), Qt::CaseInsensitive) == 0) {
+        p.fecha = P::Fecha::Hoy;
+    } else {
+        p.fecha = P::Fecha::Otra;
+        p.otraFecha = QDate::fromString(fecha, QStringLiteral("yyyy-MM-dd"));
+        if (!p.otraFecha.isValid())
+            return Cli::usage(
+                QStringLiteral("--fecha toma una fecha AAAA-MM-DD o hoy, no «%1».").arg(fecha));
+    }
+    const QStringList siNo{QStringLiteral("si"), QStringLiteral("no")};
+    const auto e = choice(
+        QStringLiteral("--empleados"), empleados,
+        {QStringLiteral("todos"), QStringLiteral("sindicalizados"), QStringLiteral("confianza")});
+    if (!e)
+        return 2;
+    p.empleados = static_cast<P::Empleados>(*e);
+    const auto s =
+        choice(QStringLiteral("--salario"), salario,
+               {QStringLiteral("sueldo"), QStringLiteral("integrado"), QStringLiteral("laboral")});
+    if (!s)
+        return 2;
+    p.salario = static_cast<P::Salario>(*s);
+    const auto pr = choice(QStringLiteral("--prima"), prima, siNo);
+    const auto ve = choice(QStringLiteral("--veinte-dias"), veinte, siNo);
+    const auto in = choice(QStringLiteral("--indemnizacion"), indemnizacion, siNo);
+    const auto me =
+        choice(QStringLiteral("--mes"), mes, {QStringLiteral("30.4"), QStringLiteral("30")});
+    if (!pr || !ve || !in || !me)
+        return 2;
+    p.primaAntiguedad = *pr == 0;
+    p.veinteDias = *ve == 0;
+    p.indemnizacion = *in == 0;
+    p.mes304 = *me == 0;
+
+    if (!CliSesion::inicia(true))
+        return CliSesion::codigoFallo();
+
+    LineFeedMessages messages;
+    if (!xls.isEmpty()) {
+        // Relative names land in the working folder, as the page's file does.
+        const QString target = QDir(Paths::workDir()).absoluteFilePath(xls);
+        if (!Pasivo::imprimeExcel(p, target))
+            return 1;
+        Cli::out() << QDir::toNativeSeparators(target) << Qt::endl;
+        return 0;
+    }
+    const QString target = QDir(Paths::workDir()).absoluteFilePath(pdf);
+    PdfFilePresenter presenter(target);
+    ScopedReportPresenter scoped(&presenter);
+    const bool shown = porCentro ? Pasivo::imprimePorCentros(p) : Pasivo::imprimeReporte(p);
+    if (!shown || !presenter.written())
+        return 1;
+    Cli::out() << QDir::toNativeSeparators(target) << Qt::endl;
+    return 0;
+}
