@@ -76,9 +76,10 @@ private:
         QBuffer buffer(&png);
         buffer.open(QIODevice::WriteOnly);
         icon.save(&buffer, "PNG");
-        return QStringLiteral("<table cellspacing=\"0\" cellpadding=\"2\"><tr>"
-                              "<td valign=\"middle\"><img src=\"data:image/png;base64,%1\"/></td>"
-                              "<td valign=\"middle\">%2</td></tr></table>")
+        return QStringLiteral(
+                   "<table cellspacing=\"0\" cellpadding=\"2\"><tr>"
+                   "<td valign=\"middle\"><img src=\"data:image/png;base64,%1\"/></td>"
+                   "<td valign=\"middle\" style=\"white-space:nowrap\">%2</td></tr></table>")
             .arg(QString::fromLatin1(png.toBase64()), text.toHtmlEscaped());
     }
 };

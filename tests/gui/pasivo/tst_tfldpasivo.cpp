@@ -7,6 +7,7 @@
 #include "../../unit/folders/pasivo/PasivoSession.h"
 
 #include "app/FolderRegistry.h"
+#include "app/TFrmMainMaster.h"
 #include "core/Messages.h"
 #include "core/Platform.h"
 #include "folders/pasivo/Pasivo.h"
@@ -16,11 +17,13 @@
 #include "ui/FormKit.h"
 
 #include <QGroupBox>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolTip>
 
 Q_DECLARE_METATYPE(ParametrosPasivo)
 
@@ -65,6 +68,18 @@ QStringList controlNames(QWidget *page)
     }
     return names;
 }
+
+// A main window with nothing but its tab strip.
+class MainWindow : public TFrmMainMaster
+{
+public:
+    MainWindow()
+    {
+        auto *tabs = new QTabWidget(this);
+        setCentralWidget(tabs);
+        setFolderControl(tabs);
+    }
+};
 
 } // namespace
 
@@ -147,6 +162,41 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&tabs));
         QDir().mkpath(folder);
         QVERIFY(tabs.grab().save(QDir(folder).filePath(QStringLiteral("TFldPasivo.png"))));
+    }
+
+    // The main window opens the page by its name, once; closed, it comes back anew at the end.
+    void openedByName()
+    {
+        MainWindow window;
+        TFormFolder *first = window.OpenFolderPage(QStringLiteral("Pasivo"));
+        QVERIFY(qobject_cast<TFldPasivo *>(first));
+        QCOMPARE(window.OpenFolderPage(QStringLiteral("PASIVO")), first);
+        QCOMPARE(window.oFolder()->count(), 1);
+        QCOMPARE(window.oFolder()->tabText(0), QStringLiteral("Pasivo Laboral"));
+        window.CloseTab(0);
+        QCOMPARE(window.oFolder()->count(), 0);
+        TFormFolder *again = window.OpenFolderPage(QStringLiteral("Pasivo"));
+        QVERIFY(qobject_cast<TFldPasivo *>(again));
+        QVERIFY(again->lOpen());
+        QCOMPARE(window.oFolder()->currentWidget(), again);
+    }
+
+    // The print button's hint carries the information icon in front of its text.
+    void infoToolTip()
+    {
+        QWidget *button = control("btnImprimirPasivo");
+        QHelpEvent event(QEvent::ToolTip, QPoint(5, 5), button->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(button, &event);
+        QTRY_VERIFY(QToolTip::isVisible());
+        QVERIFY(QToolTip::text().contains(QStringLiteral("data:image/png;base64,")));
+        QVERIFY(QToolTip::text().contains(
+            QStringLiteral("Imprime el pasivo laboral ordenado por codigo de empleado.")));
+        const QString folder = qEnvironmentVariable("QUELVARO_SNAPSHOTS");
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (!folder.isEmpty() && w->inherits("QTipLabel"))
+                w->grab().save(QDir(folder).filePath(QStringLiteral("TFldPasivo-tooltip.png")));
+        }
+        QToolTip::hideText();
     }
 
     void creationOrder()
