@@ -84,9 +84,10 @@ void TFrmMainMaster::BaseInitialize()
 
 bool TFrmMainMaster::eventFilter(QObject *watched, QEvent *event)
 {
+    // F1 reaches the control with the focus first; the topic is its window's.
     if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_F1) {
-        if (auto *widget = qobject_cast<QWidget *>(watched); widget && widget->isWindow()) {
-            ShowHelp(widget->property("helpTopic").toString());
+        if (auto *widget = qobject_cast<QWidget *>(watched)) {
+            ShowHelp(widget->window()->property("helpTopic").toString());
             return true;
         }
     }

@@ -451,9 +451,11 @@ private slots:
         QCOMPARE(messages.count(), 1);
         QCOMPARE(shell.opened.size(), 1);
         QCOMPARE(shell.opened.first().fileName(), QStringLiteral("Quelvaro.chm"));
-        // F1 on any window asks for its topic.
+        // F1 on any control of any window asks for its window's topic.
         QTest::keyClick(window, Qt::Key_F1);
         QCOMPARE(shell.opened.size(), 2);
+        QTest::keyClick(window->findChild<QPushButton *>("btnCambiarEmpresa"), Qt::Key_F1);
+        QCOMPARE(shell.opened.size(), 3);
         Platform::setShell(nullptr);
     }
 
