@@ -21,6 +21,13 @@ void TFormFolder::New(QTabWidget *oParent)
 {
     m_folder = oParent;
     CreateForm(true);
+    // The page joined the tab strip before its controls were made; controls made
+    // under a widget already shown stay hidden until shown themselves.
+    const QList<QWidget *> controls = findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+    for (QWidget *control : controls) {
+        if (!control->isWindow() && !control->testAttribute(Qt::WA_WState_ExplicitShowHide))
+            control->show();
+    }
     FormInitialize();
 }
 

@@ -263,6 +263,7 @@ private slots:
         QCOMPARE(first->initialized, 1);
         QCOMPARE(first->lOpen(), true);
         QCOMPARE(first->oFrmMain(), window);
+        QCOMPARE(first->findChild<QWidget *>("txtPrueba")->isVisible(), true);
         QTest::mouseClick(window->botonReporte("D"), Qt::LeftButton);
         QTest::mouseClick(window->botonReporte("C"), Qt::LeftButton);
         QCOMPARE(tabs(*window), (QStringList{"Pasivo Laboral", "Reportes Varios"}));
