@@ -15,6 +15,9 @@ struct Line
 
 QStringList readLines(const QString &path, QString *eol)
 {
+    // A new file gets the line ends of the profile functions.
+    if (eol)
+        *eol = QStringLiteral("\r\n");
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {};

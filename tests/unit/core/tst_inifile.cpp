@@ -89,6 +89,16 @@ private slots:
         QCOMPARE(ini.GetEntry("CONFIG", "SERVER"), QStringLiteral("nuevo"));
     }
 
+    void createsAMissingFile()
+    {
+        const QString path = m_dir.filePath("nuevo.ini");
+        IniFile ini(path);
+        QVERIFY(ini.SetEntry("VARIABLES", "Usuario", " ana "));
+        QVERIFY(ini.SetEntry("VARIABLES", "Empresa", "3"));
+        QCOMPARE(read(path), QByteArray("[VARIABLES]\r\nUsuario=ana\r\nEmpresa=3\r\n"));
+        QCOMPARE(ini.GetEntry("variables", "usuario"), QStringLiteral("ana"));
+    }
+
     void seesOutsideEditsAtOnce()
     {
         const QString path = write("[A]\nK=1\n");
