@@ -7,6 +7,7 @@
 #include "core/AppData.h"
 #include "core/Messages.h"
 #include "core/Paths.h"
+#include "output/mail/MailReportSender.h"
 #include "output/report/ReportWindows.h"
 #include "ui/DesktopShell.h"
 #include "ui/FormKit.h"
@@ -45,6 +46,9 @@ int main(int argc, char *argv[])
     Platform::setShell(&desktop);
     // Reports are previewed in their window.
     installReportWindows();
+    // ... and mailed from there with the stored mail settings.
+    MailReportSender mailSender;
+    setReportMailSender(&mailSender);
     registraCarpetas();
 
     auto *login = new TLogin();
@@ -52,6 +56,7 @@ int main(int argc, char *argv[])
     login->show();
     const int rc = QApplication::exec();
     AppData::reset(); // the connection goes while the application object still exists
+    setReportMailSender(nullptr);
     setMessageSink(nullptr);
     Platform::setShell(nullptr);
     return rc;
