@@ -117,6 +117,16 @@ bool inicia(bool requiereEmpresas)
     return true;
 }
 
+bool permite(const QString &bloque, const QString &opcion)
+{
+    const auto &usuario = appData().oUsuario;
+    if (usuario && usuario->TienePermiso(QStringLiteral("QV"), bloque, opcion))
+        return true;
+    return falla(QStringLiteral("El usuario %1 no tiene permiso para este reporte (QV %2 %3).")
+                     .arg(g_usuario.trimmed(), bloque, opcion),
+                 1);
+}
+
 void termina()
 {
     if (appData().oLlaveTemporal && appData().oAdo && appData().oAdo->lConnected())

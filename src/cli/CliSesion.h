@@ -20,6 +20,12 @@ bool hayEmpresas();
 // instead of Cli::connect().
 bool inicia(bool requiereEmpresas);
 
+// Whether the logged-in user holds the permission ("QV", block, option) that
+// gates the matching report button; prints why not and returns false. Verbs
+// that produce a folder's output ask it after inicia, as the main window does
+// before it shows the button.
+bool permite(const QString &bloque, const QString &opcion);
+
 // The exit status for a failure of inicia: 2 for a missing option or
 // password, 1 otherwise.
 int codigoFallo();

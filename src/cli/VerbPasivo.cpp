@@ -54,35 +54,6 @@ private:
     bool m_written = false;
 };
 
-// The folder's messages end their lines with a bare carriage return, which a
-// terminal would print over one another: standard error gets line feeds.
-class LineFeedMessages : public MessageSink
-{
-public:
-    LineFeedMessages() : m_next(messageSink()) { setMessageSink(this); }
-    ~LineFeedMessages() override { setMessageSink(m_next); }
-    LineFeedMessages(const LineFeedMessages &) = delete;
-    LineFeedMessages &operator=(const LineFeedMessages &) = delete;
-
-    void show(MsgKind kind, const QString &title, const QString &text) override
-    {
-        m_next->show(kind, title, lineFeeds(text));
-    }
-    bool ask(const QString &title, const QString &text) override
-    {
-        return m_next->ask(title, lineFeeds(text));
-    }
-
-private:
-    static QString lineFeeds(QString text)
-    {
-        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-        return text;
-    }
-    MessageSink *m_next;
-};
-
 // One of the words an option takes; nullopt (after the usage message) otherwise.
 std::optional<int> choice(const QString &option, const QString &value, const QStringList &words)
 {
@@ -157,10 +128,9 @@ int verbPasivo(const QStringList &args)
     p.indemnizacion = *in == 0;
     p.mes304 = *me == 0;
 
-    if (!CliSesion::inicia(true))
+    if (!CliSesion::inicia(true) || !CliSesion::permite(QStringLiteral("C"), QStringLiteral("C1")))
         return CliSesion::codigoFallo();
 
-    LineFeedMessages messages;
     if (!xls.isEmpty()) {
         // Relative names land in the working folder, as the page's file does.
         const QString target = QDir(Paths::workDir()).absoluteFilePath(xls);

@@ -23,12 +23,22 @@ class CliMessageSink : public MessageSink
 public:
     void show(MsgKind, const QString &, const QString &text) override
     {
-        Cli::err() << text << Qt::endl;
+        Cli::err() << lineFeeds(text) << Qt::endl;
     }
     bool ask(const QString &, const QString &text) override
     {
-        Cli::err() << text << QStringLiteral(" [no]") << Qt::endl;
+        Cli::err() << lineFeeds(text) << QStringLiteral(" [no]") << Qt::endl;
         return false;
+    }
+
+private:
+    // Message boxes break lines with bare carriage returns; a terminal would
+    // print such lines over one another.
+    static QString lineFeeds(QString text)
+    {
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        return text;
     }
 };
 

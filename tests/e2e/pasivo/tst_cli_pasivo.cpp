@@ -268,6 +268,18 @@ private slots:
         QCOMPARE(run.err, QStringLiteral("Falta --empresas 1,3 o --empresas todas.\n"));
     }
 
+    // The liability button is gated by permission C1; the command line asks too.
+    void refusedWithoutThePermission()
+    {
+        const CliRun run = m_cli.run({"--usuario", "consulta", "--empresas", "2", "pasivo",
+                                      "--fecha", "2024-07-15", "--pdf", "negado.pdf"},
+                                     {QStringLiteral("QUELVARO_PASSWORD=norte2024")});
+        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(run.err, QStringLiteral("El usuario consulta no tiene permiso para este reporte "
+                                         "(QV C C1).\n"));
+        QVERIFY(!QFileInfo::exists(m_cli.path(QStringLiteral("negado.pdf"))));
+    }
+
     // Without the template the bridge's own answer stands: nothing is designed here.
     void missingTemplate()
     {
