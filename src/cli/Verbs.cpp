@@ -26,8 +26,9 @@ const QList<Verb> &verbs()
         {"xlsx", "xlsx ARCHIVO --titulo T [--titulo2 T] -- INSTRUCCION\n"
                  "                           escribe las filas de la instruccion en un libro .xlsx",
          verbXlsx},
-        {"reporte", "reporte PLANTILLA --pdf ARCHIVO [--var CAT.NOMBRE=VALOR]... -- INSTRUCCION\n"
-                    "                           pasa las filas de la instruccion (\"Datos\") por la plantilla a PDF",
+        {"reporte", "reporte PLANTILLA --pdf ARCHIVO [--var CAT.NOMBRE=VALOR]... [--datos NOMBRE=INSTRUCCION]...\n"
+                    "                           -- INSTRUCCION  pasa las filas de la instruccion (\"Datos\") por la\n"
+                    "                           plantilla a PDF",
          verbReporte},
         {"correo", "correo --para DIRECCION --asunto ASUNTO [--cuerpo-archivo ARCHIVO] [--adjunto ARCHIVO]...\n"
                    "                           envia un correo con la configuracion guardada y escribe la linea\n"
