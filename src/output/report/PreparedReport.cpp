@@ -352,14 +352,14 @@ QString mappedFontFamily(const QString &face)
     return result;
 }
 
-QFont makeFont(const FontSpec &spec)
+QFont makeFont(const FontSpec &desc)
 {
-    QFont f(mappedFontFamily(spec.name));
-    f.setPixelSize(std::max(1, spec.pixelHeight));
-    f.setBold(spec.style & 1);
-    f.setItalic(spec.style & 2);
-    f.setUnderline(spec.style & 4);
-    f.setStrikeOut(spec.style & 8);
+    QFont f(mappedFontFamily(desc.name));
+    f.setPixelSize(std::max(1, desc.pixelHeight));
+    f.setBold(desc.style & 1);
+    f.setItalic(desc.style & 2);
+    f.setUnderline(desc.style & 4);
+    f.setStrikeOut(desc.style & 8);
     // Outlines without hinting scale alike on the screen, the printer and in PDF.
     f.setHintingPreference(QFont::PreferNoHinting);
     f.setStyleStrategy(QFont::PreferOutline);

@@ -88,7 +88,7 @@ Result<void> exportPdf(const PreparedReport &report, const QString &path);
 
 // The font a template face stands for among the installed ones.
 QString mappedFontFamily(const QString &face);
-QFont makeFont(const FontSpec &spec);
+QFont makeFont(const FontSpec &desc);
 
 // The soft line break used between the lines of a wrapped paragraph.
 inline constexpr QChar kWrapBreak = QChar(0x2028);

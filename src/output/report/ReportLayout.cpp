@@ -647,16 +647,16 @@ void Layout::compileObject(CompiledBand &cb, CompiledObject &co)
             co.boxLook = addBoxLook(o.frame, QColor());
         co.chartKind = compileExpression(stripBrackets(o.chartKind), &cb,
                                          owner + QStringLiteral(" (ChartKind)"));
-        for (const ChartSeriesSpec &spec : o.series) {
+        for (const ChartSeriesSpec &desc : o.series) {
             SeriesSource s;
-            s.source = spec.source;
-            s.title = spec.title;
-            s.sortOrder = spec.sortOrder;
-            s.topN = spec.topN;
-            s.topNCaption = spec.topNCaption;
-            if (spec.source == ChartSeriesSpec::Source::Fixed) {
-                s.fixedLabels = spec.xSource.split(QLatin1Char(';'));
-                for (const QString &v : spec.ySource.split(QLatin1Char(';'))) {
+            s.source = desc.source;
+            s.title = desc.title;
+            s.sortOrder = desc.sortOrder;
+            s.topN = desc.topN;
+            s.topNCaption = desc.topNCaption;
+            if (desc.source == ChartSeriesSpec::Source::Fixed) {
+                s.fixedLabels = desc.xSource.split(QLatin1Char(';'));
+                for (const QString &v : desc.ySource.split(QLatin1Char(';'))) {
                     bool ok = false;
                     const double x = QString(v)
                                          .replace(QLatin1Char(','), QLatin1Char('.'))
@@ -668,12 +668,12 @@ void Layout::compileObject(CompiledBand &cb, CompiledObject &co)
                 continue;
             }
             CompiledBand *dataBand = nullptr;
-            if (spec.source == ChartSeriesSpec::Source::Band) {
-                dataBand = findDataBand(spec.dataBand);
+            if (desc.source == ChartSeriesSpec::Source::Band) {
+                dataBand = findDataBand(desc.dataBand);
                 if (!dataBand) {
                     for (CompiledBand &b : m_bands) {
                         if (b.band->isData() &&
-                            b.band->dataSet.compare(spec.dataSet, Qt::CaseInsensitive) == 0) {
+                            b.band->dataSet.compare(desc.dataSet, Qt::CaseInsensitive) == 0) {
                             dataBand = &b;
                             break;
                         }
@@ -684,18 +684,18 @@ void Layout::compileObject(CompiledBand &cb, CompiledObject &co)
                     continue;
                 }
             }
-            s.dataSet = dataBand ? dataBand->dataSet : findDataSet(spec.dataSet);
+            s.dataSet = dataBand ? dataBand->dataSet : findDataSet(desc.dataSet);
             if (s.dataSet < 0) {
                 m_log.note(
                     QStringLiteral("%1: el conjunto de datos «%2» de la gráfica no está enlazado")
-                        .arg(owner, spec.dataSet));
+                        .arg(owner, desc.dataSet));
                 co.series.push_back(std::move(s));
                 continue;
             }
             CompiledBand *scope = dataBand ? dataBand : &cb;
-            s.x = compileExpression(stripBrackets(spec.xSource), scope,
+            s.x = compileExpression(stripBrackets(desc.xSource), scope,
                                     owner + QStringLiteral(" (XSource)"));
-            s.y = compileExpression(stripBrackets(spec.ySource), scope,
+            s.y = compileExpression(stripBrackets(desc.ySource), scope,
                                     owner + QStringLiteral(" (YSource)"));
             co.series.push_back(std::move(s));
             if (dataBand) {
