@@ -1,6 +1,7 @@
 #include "demo/DemoAreas.h"
 
 #include "demo/DemoInserter.h"
+#include "demo/DemoReader.h"
 #include "demo/DemoRandom.h"
 #include "demo/Sqlite.h"
 
@@ -254,30 +255,9 @@ const User kUsers[] = {
 
 // --- reading back the base tables ---------------------------------------------------------
 
-template <typename F> QString eachRow(sqlite3 *db, const char *sql, F &&f)
-{
-    sqlite3_stmt *raw = nullptr;
-    if (sqlite3_prepare_v2(db, sql, -1, &raw, nullptr) != SQLITE_OK)
-        return sqliteMessage(db);
-    SqliteStatement statement(raw);
-    int rc;
-    while ((rc = sqlite3_step(raw)) == SQLITE_ROW)
-        f(raw);
-    return rc == SQLITE_DONE ? QString() : sqliteMessage(db);
-}
-
-QString textAt(sqlite3_stmt *st, int i)
-{
-    return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, i)),
-                             sqlite3_column_bytes(st, i));
-}
-
-QDate dateAt(sqlite3_stmt *st, int i)
-{
-    if (sqlite3_column_type(st, i) == SQLITE_NULL)
-        return {};
-    return QDate::fromString(textAt(st, i), Qt::ISODate);
-}
+using DemoReader::dateAt;
+using DemoReader::eachRow;
+using DemoReader::textAt;
 
 struct Company
 {
