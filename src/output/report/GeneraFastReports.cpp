@@ -178,6 +178,24 @@ void AssignDataSource(frReportManager &oFr, const ReportRecordSet &data)
         AssignArrayDataSourceMultiple(oFr, *source, QStringLiteral("Datos"));
 }
 
+// Binds the pairs of aData, or else the record set; with neither there is
+// nothing to print, which the user is told.
+static bool bindData(frReportManager &oFr, const std::optional<ReportDataPairs> &aData,
+                     const ReportRecordSet &oDataRecordSet)
+{
+    if (aData) {
+        AssignArrayDataSource(oFr, *aData);
+        return true;
+    }
+    if (hasData(oDataRecordSet)) {
+        AssignDataSource(oFr, oDataRecordSet);
+        return true;
+    }
+    MsgStop(kNoData, kNoDataTitle);
+    oFr.DestroyFR();
+    return false;
+}
+
 bool GeneraFastReports(const QString &cFileReport, const std::optional<ReportDataPairs> &aData,
                        const ReportRecordSet &oDataRecordSet, bool lActivaDesign,
                        const ReportVariables &aVariables)
@@ -187,15 +205,8 @@ bool GeneraFastReports(const QString &cFileReport, const std::optional<ReportDat
         return false;
     frReportManager oFr;
     oFr.LoadLangRes(QStringLiteral("spanish.xml"));
-    if (aData) {
-        AssignArrayDataSource(oFr, *aData);
-    } else if (hasData(oDataRecordSet)) {
-        AssignDataSource(oFr, oDataRecordSet);
-    } else {
-        MsgStop(kNoData, kNoDataTitle);
-        oFr.DestroyFR();
+    if (!bindData(oFr, aData, oDataRecordSet))
         return false;
-    }
     if (!loadAndPass(oFr, s, aVariables)) {
         finish(oFr);
         return false;
@@ -251,15 +262,8 @@ bool GeneraFastReportsPDF(const QString &cFileReport, const std::optional<Report
         return false;
     frReportManager oFr;
     oFr.LoadLangRes(QStringLiteral("spanish.xml"));
-    if (aData) {
-        AssignArrayDataSource(oFr, *aData);
-    } else if (hasData(oDataRecordSet)) {
-        AssignDataSource(oFr, oDataRecordSet);
-    } else {
-        MsgStop(kNoData, kNoDataTitle);
-        oFr.DestroyFR();
+    if (!bindData(oFr, aData, oDataRecordSet))
         return false;
-    }
     if (!loadAndPass(oFr, s, aVariables)) {
         finish(oFr);
         return false;
