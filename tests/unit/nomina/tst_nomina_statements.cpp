@@ -1,6 +1,7 @@
 // The exact statement every payroll operation sends, read back from the
 // connection's trace file; and the statements refused before anything is sent.
 
+#include "support/SqlTrace.h"
 #include "core/AppData.h"
 #include "core/Messages.h"
 #include "gateway/TAdoDataSource.h"
@@ -27,16 +28,7 @@ class TestNominaStatements : public QObject
     mdlNomina m_nomina;
 
     // The one statement traced since the file was removed, or nothing.
-    QString sent() const
-    {
-        QFile file(m_trace);
-        if (!file.open(QIODevice::ReadOnly))
-            return QString();
-        QString text = QString::fromUtf8(file.readAll());
-        text = text.mid(text.indexOf(QLatin1Char('\n')) + 1); // the time stamp line
-        text.chop(1);                                         // the closing line feed
-        return text;
-    }
+    QString sent() const { return SqlTrace::single(m_trace); }
 
     void run(const Call &call)
     {

@@ -2,6 +2,7 @@
 // from the connection's trace file; the statements refused before anything is
 // sent; the results of no rows; the HR date format; the split of the payments.
 
+#include "support/SqlTrace.h"
 #include "core/AppData.h"
 #include "core/Messages.h"
 #include "core/SessionFormat.h"
@@ -44,16 +45,7 @@ class TestRhStatements : public QObject
     mdlData m_data;
 
     // The one statement traced since the file was removed, or nothing.
-    QString sent() const
-    {
-        QFile file(m_trace);
-        if (!file.open(QIODevice::ReadOnly))
-            return QString();
-        QString text = QString::fromUtf8(file.readAll());
-        text = text.mid(text.indexOf(QLatin1Char('\n')) + 1); // the time stamp line
-        text.chop(1);                                         // the closing line feed
-        return text;
-    }
+    QString sent() const { return SqlTrace::single(m_trace); }
 
     void run(const Call &call)
     {
