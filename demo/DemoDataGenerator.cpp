@@ -10,6 +10,7 @@
 #include <QSet>
 #include <QVariant>
 
+#include <algorithm>
 #include <initializer_list>
 
 namespace {
@@ -105,6 +106,7 @@ struct Position
     int minCents;
     int maxCents;
     int weight;
+    int payroll = 0; // a payroll type of its own; 0 takes the company's for its staff
 };
 
 const Position kPositions[] = {
@@ -116,7 +118,8 @@ const Position kPositions[] = {
     {1, 200, "Ejecutivo de Ventas", Staff::Office, 48000, 80000, 8},
     {1, 200, "Vendedor de Mostrador", Staff::Worker, 30000, 38000, 14},
     {1, 300, "Almacenista", Staff::Worker, 28000, 36000, 12},
-    {1, 300, "Chofer Repartidor", Staff::Worker, 32000, 42000, 10},
+    // The delivery drivers are paid every ten days, with their route's settlement.
+    {1, 300, "Chofer Repartidor", Staff::Worker, 32000, 42000, 10, 2},
     {1, 300, "Ayudante General", Staff::Worker, 24893, 29000, 12},
     {2, 100, "Director General", Staff::Director, 350000, 480000, 0},
     {2, 110, "Gerente Administrativo", Staff::Office, 160000, 210000, 1},
@@ -285,6 +288,25 @@ QList<std::pair<QDate, QDate>> calendar(int payrollType, int year)
     return periods;
 }
 
+int payrollOf(const Company &c, const Position &p)
+{
+    if (p.payroll != 0)
+        return p.payroll;
+    return p.staff == Staff::Worker ? c.workersPayroll : c.staffPayroll;
+}
+
+// Every payroll type a company pays, in code order, the special one included.
+QList<int> payrollTypesOf(const Company &c)
+{
+    QList<int> types = {kSpecialPayroll};
+    for (const Position &p : kPositions) {
+        if (p.company == c.number && !types.contains(payrollOf(c, p)))
+            types.append(payrollOf(c, p));
+    }
+    std::sort(types.begin(), types.end());
+    return types;
+}
+
 Result<void> failure(const QString &detail)
 {
     return Error{QStringLiteral("No se pudo generar la base de datos de demostración."), detail};
@@ -396,7 +418,7 @@ Result<void> DemoDataGenerator::periods()
                         "mes_operacion, fecha_inicio, fecha_fin, fecha_pago, cerrado) "
                         "VALUES (?,?,?,?,?,?,?,?,?)");
     for (const Company &c : kCompanies) {
-        for (const int type : {c.workersPayroll, c.staffPayroll, kSpecialPayroll}) {
+        for (const int type : payrollTypesOf(c)) {
             for (int year = kFirstYear; year <= kLastYear; ++year) {
                 auto periods = calendar(type, year);
                 // The open year runs to its operating month; its last period is still open.
@@ -426,6 +448,9 @@ Result<void> DemoDataGenerator::employees()
     DemoRandom rng = DemoRandom::stream("empleados");
     const QDate lastHire(kLastYear, 4, 30);
     const QDate firstLeave(kFirstYear, 1, 1);
+    // The last codes of each company are the hires of its last three operating
+    // months, two a month, so that every recent month has its new employees.
+    constexpr int kRecentHires = 6;
 
     for (const Company &c : kCompanies) {
         QList<const Position *> positions;
@@ -440,6 +465,9 @@ Result<void> DemoDataGenerator::employees()
             totalWeight += p.weight;
         }
         QSet<QString> mailboxes;
+        const QDate operatingStart(kLastYear, c.month, 1);
+        // Leavings stay out of the operating month, whose last period is still open.
+        const QDate lastLeave = operatingStart.addDays(-1);
 
         for (int n = 1; n <= c.employees; ++n) {
             const Position *position = director;
@@ -466,14 +494,21 @@ Result<void> DemoDataGenerator::employees()
 
             const QDate birth = dayBetween(rng, QDate(1962, 1, 1), QDate(2004, 12, 31));
             const QDate earliestHire = qMax(birth.addYears(18), QDate(2005, 1, 1));
-            const QDate hired = position->staff == Staff::Director
-                                    ? dayBetween(rng, QDate(2005, 1, 1), QDate(2010, 12, 31))
-                                    : dayBetween(rng, earliestHire, lastHire);
+            const int recent = n - (c.employees - kRecentHires); // 1..kRecentHires when recent
+            QDate hired;
+            if (position->staff == Staff::Director) {
+                hired = dayBetween(rng, QDate(2005, 1, 1), QDate(2010, 12, 31));
+            } else if (recent > 0) {
+                const QDate month = operatingStart.addMonths(-(kRecentHires - recent) / 2);
+                hired = dayBetween(rng, qMax(month, earliestHire), month.addMonths(1).addDays(-1));
+            } else {
+                hired = dayBetween(rng, earliestHire, lastHire);
+            }
             QDate left;
             if (position->staff != Staff::Director && rng.chance(12)) {
                 const QDate from = qMax(hired.addDays(60), firstLeave);
-                if (from < lastHire)
-                    left = dayBetween(rng, from, lastHire);
+                if (from < lastLeave)
+                    left = dayBetween(rng, from, lastLeave);
             }
 
             const QString p = plainUpper(paternal);
@@ -521,7 +556,7 @@ Result<void> DemoDataGenerator::employees()
                          rfcBase + rfcCheckDigit(rfcBase),
                          curpBase + curpCheckDigit(curpBase),
                          nssBase + nssCheckDigit(nssBase),
-                         position->staff == Staff::Worker ? c.workersPayroll : c.staffPayroll,
+                         payrollOf(c, *position),
                          position->centre,
                          QString::fromUtf8(position->name),
                          union_ ? 1 : 0,

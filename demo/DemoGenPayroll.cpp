@@ -812,7 +812,7 @@ private:
             }
             const qint64 hireWage = wage;
 
-            const bool reentry = !e.director && e.hired >= QDate(2022, 3, 1) && rng.chance(10);
+            const bool reentry = !e.director && e.hired >= QDate(2022, 3, 1) && rng.chance(20);
             const QDate stintEnd =
                 std::min(e.hired.addDays(-rng.between(90, 400)), QDate(2021, 12, 15));
             const QDate stintStart = stintEnd.addDays(-rng.between(365, 1100));

@@ -79,11 +79,12 @@ private slots:
         QTest::addColumn<QStringList>("reports");
 
         QTest::newRow("company 1, 2023")
-            << 1 << 2023 << QStringList{"01 Semanal", "04 Quincenal", "06 Especial"}
-            << QStringList{"01 Semanal", "04 Quincenal", "06 Especial"};
+            << 1 << 2023
+            << QStringList{"01 Semanal", "02 Decenal", "04 Quincenal", "06 Especial"}
+            << QStringList{"01 Semanal", "02 Decenal", "04 Quincenal", "06 Especial"};
         QTest::newRow("company 1, the open year has no December yet")
-            << 1 << 2024 << QStringList{"01 Semanal", "04 Quincenal"}
-            << QStringList{"01 Semanal", "04 Quincenal"};
+            << 1 << 2024 << QStringList{"01 Semanal", "02 Decenal", "04 Quincenal"}
+            << QStringList{"01 Semanal", "02 Decenal", "04 Quincenal"};
         QTest::newRow("company 3") << 3 << 2024 << QStringList{"04 Quincenal", "05 Mensual"}
                                    << QStringList{"04 Quincenal", "05 Mensual"};
         QTest::newRow("a year without payroll") << 1 << 2019 << QStringList{} << QStringList{};
@@ -98,7 +99,12 @@ private slots:
         QVERIFY(m_session->choose(400 + company, {company}));
         QCOMPARE(firstColumn(nomina().obtenTiposnomRecibos(year)), receipts);
         QCOMPARE(firstColumn(nomina().obtenReportesTiposnom(year, 3)), reports);
-        QCOMPARE(firstColumn(nomina().Obten_QuelvaroTiposNomina()).size(), 3);
+        // Every type the company pays, whatever the year.
+        QCOMPARE(QVariant(qlonglong(firstColumn(nomina().Obten_QuelvaroTiposNomina()).size())),
+                 m_session->scalar(
+                     QStringLiteral("SELECT count(DISTINCT tipo_nomina) FROM periodos WHERE "
+                                    "empresa = %1")
+                         .arg(company)));
         QVERIFY(m_session->choose(321, {}));
     }
 

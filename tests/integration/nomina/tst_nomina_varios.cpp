@@ -5,6 +5,7 @@
 
 #include "gateway/TSQLQuery.h"
 
+#include <QSet>
 #include <QTest>
 
 class TestNominaVarios : public QObject
@@ -129,9 +130,34 @@ private slots:
             QCOMPARE(row.at(6).toString(), rfc);
         }
         QVERIFY(one->RecCount() < all.size());
-        // Nobody was hired in the operating months of the demo companies.
-        QVERIFY(!nomina().QuelvaroObtenListadoSAT(1, rfc));
-        QVERIFY(nomina().QuelvaroObtenListadoSAT2(1, "").isEmpty());
+
+        // The hires of the month: those hired or re-entered in each company's operating
+        // month and still employed at its end.
+        const RowSet hires = nomina().QuelvaroObtenListadoSAT2(1, "");
+        QCOMPARE(QVariant(qlonglong(hires.size())),
+                 m_session->scalar(
+                     "SELECT count(*) FROM empleados AS e JOIN empresas AS c USING (empresa) "
+                     "WHERE e.empresa IN (1, 2) AND strftime('%Y-%m', e.fecha_ingreso) = "
+                     "printf('%04d-%02d', c.ayo_operacion, c.mes_operacion) AND "
+                     "e.fecha_baja IS NULL"));
+        QSet<int> companies;
+        for (const Row &row : hires) {
+            const int company = row.at(0).toInt();
+            companies.insert(company);
+            const QVariant month = m_session->scalar(
+                QStringLiteral("SELECT mes_operacion FROM empresas WHERE empresa = %1")
+                    .arg(company));
+            const QDate hired =
+                QDate::fromString(row.at(4).toString(), QStringLiteral("dd/MM/yyyy"));
+            QCOMPARE(hired.year(), 2024);
+            QCOMPARE(hired.month(), month.toInt());
+        }
+        QCOMPARE(companies, (QSet<int>{1, 2}));
+        auto secondHires = nomina().QuelvaroObtenListadoSAT(1, rfc);
+        QVERIFY(secondHires);
+        QVERIFY(secondHires->RecCount() > 0);
+        for (const Row &row : secondHires->allRows())
+            QCOMPARE(row.at(0).toInt(), 2);
     }
 };
 

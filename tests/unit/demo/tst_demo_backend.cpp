@@ -114,7 +114,7 @@ private slots:
             << "exec DemoPrueba_Eco NULL, NULL, NULL, NULL, NULL, NULL" << echo << 1
             << QStringList{"null", "null", "null", "null", "null", "null", "null"};
         QTest::newRow("payroll types of the chosen companies")
-            << "exec dbo.Obten_QuelvaroTiposNomina 1234" << QStringList{"TipoNomina C23"} << 4
+            << "exec dbo.Obten_QuelvaroTiposNomina 1234" << QStringList{"TipoNomina C23"} << 5
             << QStringList{"text:'01 Semanal'"};
         QTest::newRow("payroll types of another key")
             << "exec dbo.Obten_QuelvaroTiposNomina 77" << QStringList{"TipoNomina C23"} << 3

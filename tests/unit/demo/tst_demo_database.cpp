@@ -77,7 +77,7 @@ QVariant scalar(sqlite3 *db, const char *sql)
 
 // The data the tests of the whole program count on. When the generator changes on
 // purpose, raise DemoDatabase::kDataVersion and write the new hash here.
-const QByteArray kExpectedHash = "0d24a45064b2c2085069c8aebdc0d43cb1a6b060e9bae0230c97d6685c87c77c";
+const QByteArray kExpectedHash = "2bef38286a7831a73a0c1ec88271edd4ea02a02af85a9e5853b116cdc479a28d";
 
 } // namespace
 
@@ -164,7 +164,17 @@ private slots:
                           "e.tipo_nomina)")
             << n(0);
         QTest::newRow("one open period per company and regular payroll type")
-            << QByteArray("select count(*) from periodos where cerrado = 0") << n(6);
+            << QByteArray("select count(*) from periodos where cerrado = 0") << n(7);
+        QTest::newRow("every payroll type, 01 to 06, has its periods")
+            << QByteArray("select count(distinct tipo_nomina) from periodos") << n(6);
+        QTest::newRow("every regular payroll type has its employees")
+            << QByteArray("select count(distinct tipo_nomina) from empleados") << n(5);
+        QTest::newRow("each of the last three operating months has its hires")
+            << QByteArray("select count(distinct e.empresa || '-' || "
+                          "strftime('%m', e.fecha_ingreso)) from empleados as e join empresas "
+                          "as c using (empresa) where e.fecha_ingreso >= date(printf("
+                          "'%04d-%02d-01', c.ayo_operacion, c.mes_operacion), '-2 months')")
+            << n(9);
         QTest::newRow("open periods lie in the operating month")
             << QByteArray("select count(*) from periodos as p join empresas as e on e.empresa = "
                           "p.empresa where p.cerrado = 0 and (p.ayo_operacion <> e.ayo_operacion "
