@@ -19,7 +19,6 @@ namespace {
 constexpr int kFirstYear = 2022;
 constexpr int kLastYear = 2024;
 
-
 struct Company
 {
     int number;
@@ -383,8 +382,8 @@ Result<void> DemoDataGenerator::run(const Progress &progress)
 Result<void> DemoDataGenerator::companies()
 {
     DemoInserter rows(m_db, "INSERT INTO empresas (empresa, nombre_empresa, rfc_empresa, "
-                        "registro_patronal, ayo_operacion, mes_operacion, domicilio, ciudad, "
-                        "estado, codigo_postal) VALUES (?,?,?,?,?,?,?,?,?,?)");
+                            "registro_patronal, ayo_operacion, mes_operacion, domicilio, ciudad, "
+                            "estado, codigo_postal) VALUES (?,?,?,?,?,?,?,?,?,?)");
     for (const Company &c : kCompanies) {
         const QString base = QString::fromUtf8(c.rfcBase);
         rows.insert({c.number, QString::fromUtf8(c.name), base + rfcCheckDigit(base),
@@ -406,7 +405,8 @@ Result<void> DemoDataGenerator::payrollTypes()
 
 Result<void> DemoDataGenerator::costCentres()
 {
-    DemoInserter rows(m_db, "INSERT INTO centros_costo (empresa, centro, descripcion) VALUES (?,?,?)");
+    DemoInserter rows(m_db,
+                      "INSERT INTO centros_costo (empresa, centro, descripcion) VALUES (?,?,?)");
     for (const CostCentre &c : kCostCentres)
         rows.insert({c.company, c.number, QString::fromUtf8(c.name)});
     return rows.result();
@@ -415,8 +415,8 @@ Result<void> DemoDataGenerator::costCentres()
 Result<void> DemoDataGenerator::periods()
 {
     DemoInserter rows(m_db, "INSERT INTO periodos (empresa, tipo_nomina, ayo_operacion, periodo, "
-                        "mes_operacion, fecha_inicio, fecha_fin, fecha_pago, cerrado) "
-                        "VALUES (?,?,?,?,?,?,?,?,?)");
+                            "mes_operacion, fecha_inicio, fecha_fin, fecha_pago, cerrado) "
+                            "VALUES (?,?,?,?,?,?,?,?,?)");
     for (const Company &c : kCompanies) {
         for (const int type : payrollTypesOf(c)) {
             for (int year = kFirstYear; year <= kLastYear; ++year) {
@@ -440,11 +440,12 @@ Result<void> DemoDataGenerator::periods()
 
 Result<void> DemoDataGenerator::employees()
 {
-    DemoInserter rows(m_db, "INSERT INTO empleados (empresa, codigo, nombres, apellido_paterno, "
-                        "apellido_materno, nombre, sexo, fecha_nacimiento, rfc, curp, afiliacion, "
-                        "tipo_nomina, centro, puesto, sindicalizado, fecha_ingreso, fecha_baja, "
-                        "activo, sueldo_diario_cent, sdi_cent, email) "
-                        "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
+    DemoInserter rows(m_db,
+                      "INSERT INTO empleados (empresa, codigo, nombres, apellido_paterno, "
+                      "apellido_materno, nombre, sexo, fecha_nacimiento, rfc, curp, afiliacion, "
+                      "tipo_nomina, centro, puesto, sindicalizado, fecha_ingreso, fecha_baja, "
+                      "activo, sueldo_diario_cent, sdi_cent, email) "
+                      "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
     DemoRandom rng = DemoRandom::stream("empleados");
     const QDate lastHire(kLastYear, 4, 30);
     const QDate firstLeave(kFirstYear, 1, 1);

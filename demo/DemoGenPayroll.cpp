@@ -1,8 +1,8 @@
 #include "demo/DemoAreas.h"
 
 #include "demo/DemoInserter.h"
-#include "demo/DemoReader.h"
 #include "demo/DemoRandom.h"
+#include "demo/DemoReader.h"
 #include "demo/Sqlite.h"
 
 #include <QDate>
@@ -1469,7 +1469,7 @@ private:
         row.insert({QStringLiteral("smtp.valledelbajio.com.mx"),
                     QStringLiteral("nomina@valledelbajio.com.mx"), QStringLiteral("587"),
                     QStringLiteral("No"), QStringLiteral("nomina@valledelbajio.com.mx"),
-                    QStringLiteral("Demo-2024"), QStringLiteral("Si"), QStringLiteral("LOGIN"),
+                    QStringLiteral("Demo-2024"), QStringLiteral("Si"), QStringLiteral("AUTH LOGIN"),
                     QStringLiteral("Lic. Patricia Mendoza Ríos"), QStringLiteral("Jefa de Nóminas"),
                     QStringLiteral("No"), QStringLiteral("Si"),
                     QStringLiteral("rh@valledelbajio.com.mx")});

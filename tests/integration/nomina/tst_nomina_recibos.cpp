@@ -79,8 +79,7 @@ private slots:
         QTest::addColumn<QStringList>("reports");
 
         QTest::newRow("company 1, 2023")
-            << 1 << 2023
-            << QStringList{"01 Semanal", "02 Decenal", "04 Quincenal", "06 Especial"}
+            << 1 << 2023 << QStringList{"01 Semanal", "02 Decenal", "04 Quincenal", "06 Especial"}
             << QStringList{"01 Semanal", "02 Decenal", "04 Quincenal", "06 Especial"};
         QTest::newRow("company 1, the open year has no December yet")
             << 1 << 2024 << QStringList{"01 Semanal", "02 Decenal", "04 Quincenal"}

@@ -40,7 +40,7 @@ private slots:
                                                        "nomina@valledelbajio.com.mx",
                                                        "Demo-2024",
                                                        "Si",
-                                                       "LOGIN",
+                                                       "AUTH LOGIN",
                                                        "Lic. Patricia Mendoza Ríos",
                                                        "Jefa de Nóminas",
                                                        "No",

@@ -77,7 +77,7 @@ QVariant scalar(sqlite3 *db, const char *sql)
 
 // The data the tests of the whole program count on. When the generator changes on
 // purpose, raise DemoDatabase::kDataVersion and write the new hash here.
-const QByteArray kExpectedHash = "2bef38286a7831a73a0c1ec88271edd4ea02a02af85a9e5853b116cdc479a28d";
+const QByteArray kExpectedHash = "ec783ce4afea15f0b91bab3546b999faedac20689ad95851fd610cd61af2fcc6";
 
 } // namespace
 
