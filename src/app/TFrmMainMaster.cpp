@@ -5,6 +5,7 @@
 #include "app/TFormFolder.h"
 #include "core/Messages.h"
 #include "core/Platform.h"
+#include "output/report/ReportPreviewWindow.h"
 #include "ui/FormKit.h"
 
 #include <QApplication>
@@ -41,6 +42,7 @@ void TFrmMainMaster::setPrinter(const QString &name)
 {
     m_printer = name;
     g_sessionPrinter = name;
+    setReportPrinterName(name);
 }
 
 QString TFrmMainMaster::impresoraSesion()
@@ -70,6 +72,7 @@ void TFrmMainMaster::BaseInitialize()
     if (!printers.contains(m_printer) && !printers.isEmpty())
         m_printer = printers.first();
     g_sessionPrinter = m_printer;
+    setReportPrinterName(m_printer);
 
     // Forms scale to the fonts unless a fixed percentage is asked for.
     if (!m_lAutoScale && m_autoScale != 100 && m_autoScale > 0)

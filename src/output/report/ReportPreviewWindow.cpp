@@ -108,6 +108,26 @@ QPushButton *button(QWidget *parent, const char *name, const QString &text,
 
 } // namespace
 
+namespace {
+
+QString &sessionPrinterName()
+{
+    static QString name;
+    return name;
+}
+
+} // namespace
+
+void setReportPrinterName(const QString &name)
+{
+    sessionPrinterName() = name;
+}
+
+QString reportPrinterName()
+{
+    return sessionPrinterName();
+}
+
 bool printReport(const Report::PreparedReport &report, QPrinter &printer)
 {
     if (report.pageCount() == 0)
@@ -354,6 +374,8 @@ void ReportPreviewWindow::btnUltimaClick()
 void ReportPreviewWindow::btnImprimirClick()
 {
     QPrinter printer(QPrinter::HighResolution);
+    if (!reportPrinterName().isEmpty())
+        printer.setPrinterName(reportPrinterName());
     printer.setDocName(m_title);
     printer.setFromTo(1, m_report.pageCount());
     QPrintDialog dialog(&printer, this);

@@ -21,6 +21,11 @@ class PageView;
 // own paper size, drawn exactly as on the screen and in the PDF.
 bool printReport(const Report::PreparedReport &report, QPrinter &printer);
 
+// The printer every report starts on when printed from the preview: the one
+// chosen for the session. Empty (the default): the system's default printer.
+void setReportPrinterName(const QString &name);
+QString reportPrinterName();
+
 // The preview of a prepared report: pages with zoom and navigation, print,
 // save as PDF and mail the PDF. Modal, like every report window.
 class ReportPreviewWindow : public QDialog

@@ -14,6 +14,7 @@
 #include "core/IniFile.h"
 #include "core/Platform.h"
 #include "gateway/Gateway.h"
+#include "output/report/ReportPreviewWindow.h"
 #include "ui/FormKit.h"
 
 #include <QAction>
@@ -472,6 +473,10 @@ private slots:
         QCOMPARE(window->lAutoScale(), false);
         // A printer that is not installed gives way to the first one, when there is any.
         QVERIFY(!window->cPrinter().isEmpty() || QPrinterInfo::availablePrinterNames().isEmpty());
+        // Reports print on the session's printer, and on the one chosen later.
+        QCOMPARE(reportPrinterName(), window->cPrinter());
+        window->setPrinter(QStringLiteral("Planta-Baja"));
+        QCOMPARE(reportPrinterName(), QStringLiteral("Planta-Baja"));
     }
 
     void aboutBox()
