@@ -95,7 +95,8 @@ const CostCentre kCostCentres[] = {
 enum class Staff { Director, Office, Worker };
 
 // Positions with their daily wage range in centavos; weight is how many in a
-// hundred employees hold it. The minimum wage of the last year is 248.93.
+// hundred employees hold it.
+constexpr int kMinimumWage = 24893; // the minimum daily wage of the last year
 struct Position
 {
     int company;
@@ -119,7 +120,7 @@ const Position kPositions[] = {
     {1, 300, "Almacenista", Staff::Worker, 28000, 36000, 12},
     // The delivery drivers are paid every ten days, with their route's settlement.
     {1, 300, "Chofer Repartidor", Staff::Worker, 32000, 42000, 10, 2},
-    {1, 300, "Ayudante General", Staff::Worker, 24893, 29000, 12},
+    {1, 300, "Ayudante General", Staff::Worker, kMinimumWage, 29000, 12},
     {2, 100, "Director General", Staff::Director, 350000, 480000, 0},
     {2, 110, "Gerente Administrativo", Staff::Office, 160000, 210000, 1},
     {2, 110, "Auxiliar Contable", Staff::Office, 45000, 62000, 3},
@@ -135,9 +136,9 @@ const Position kPositions[] = {
     {3, 110, "Auxiliar Administrativo", Staff::Office, 40000, 55000, 3},
     {3, 120, "Analista de Nómina", Staff::Office, 48000, 68000, 1},
     {3, 200, "Recepcionista", Staff::Worker, 30000, 38000, 8},
-    {3, 200, "Botones", Staff::Worker, 24893, 28000, 4},
-    {3, 210, "Camarista", Staff::Worker, 24893, 30000, 14},
-    {3, 220, "Mesero", Staff::Worker, 24893, 29000, 12},
+    {3, 200, "Botones", Staff::Worker, kMinimumWage, 28000, 4},
+    {3, 210, "Camarista", Staff::Worker, kMinimumWage, 30000, 14},
+    {3, 220, "Mesero", Staff::Worker, kMinimumWage, 29000, 12},
     {3, 220, "Cocinero", Staff::Worker, 32000, 44000, 6},
     {3, 220, "Chef Ejecutivo", Staff::Office, 90000, 130000, 1},
     {3, 230, "Técnico de Mantenimiento", Staff::Worker, 34000, 46000, 4},
@@ -534,7 +535,10 @@ Result<void> DemoDataGenerator::employees()
                 twoDigits(birth.year()) +
                 QStringLiteral("%1").arg(rng.between(0, 9999), 4, 10, QLatin1Char('0'));
 
-            const int wage = rng.between(position->minCents, position->maxCents);
+            // Many of those whose range starts at the minimum wage earn just that.
+            const bool minimum = position->minCents == kMinimumWage && rng.chance(30);
+            const int wage =
+                minimum ? kMinimumWage : rng.between(position->minCents, position->maxCents);
             // Integration factor of the minimum benefits: 15 days of year-end bonus and
             // 12 days of holiday at a 25 % premium, 1.0493.
             const qint64 integrated = (qint64(wage) * 10493 + 5000) / 10000;

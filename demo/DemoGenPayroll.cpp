@@ -795,19 +795,27 @@ private:
                 qint64 after;
             };
             std::vector<Raise> raises;
+            // Who earns the minimum wage now has earned it all along: it rises every
+            // 1 January with the minimum itself.
+            const bool atMinimum = e.wage == yearValues(2024).minimumWage;
             for (int year = std::max(e.hired.year() + 1, 2019); year <= 2024; ++year) {
                 const bool raised = rng.chance(e.staff ? 85 : 75);
-                const QDate date = QDate(year, 1, 1).addDays(rng.between(1, 20));
+                const QDate drawn = QDate(year, 1, 1).addDays(rng.between(1, 20));
                 const double rate = rng.between(300, 1000) / 10000.0;
-                if (raised && date > e.hired.addDays(30) && (!e.left.isValid() || date < e.left))
+                const QDate date = atMinimum ? QDate(year, 1, 1) : drawn;
+                if ((raised || atMinimum) && date > e.hired.addDays(30) &&
+                    (!e.left.isValid() || date < e.left))
                     raises.push_back({date, rate, 0});
             }
             // Back from the current wage; no wage below the minimum of its year.
             qint64 wage = e.wage;
             for (auto it = raises.rbegin(); it != raises.rend(); ++it) {
                 it->after = wage;
-                const qint64 before = std::max(yearValues(it->date.year() - 1).minimumWage,
-                                               qint64(std::llround(double(wage) / (1 + it->rate))));
+                const qint64 minimum = yearValues(it->date.year() - 1).minimumWage;
+                const qint64 before =
+                    atMinimum
+                        ? minimum
+                        : std::max(minimum, qint64(std::llround(double(wage) / (1 + it->rate))));
                 wage = std::min(before, wage);
             }
             const qint64 hireWage = wage;

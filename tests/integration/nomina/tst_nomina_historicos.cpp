@@ -229,7 +229,8 @@ private slots:
     void noMovementsIsAnEmptyList()
     {
         for (const int kind : {1, 2}) {
-            const auto none = nomina().obtenHistoricoMovs(QDate(2015, 3, 5), QDate(2015, 3, 31), 1,
+            // Before the demo companies had anyone on their books.
+            const auto none = nomina().obtenHistoricoMovs(QDate(2004, 3, 5), QDate(2004, 3, 31), 1,
                                                           0, kind, 0, 1);
             QVERIFY(none.isNothing());
         }

@@ -443,7 +443,8 @@ private slots:
         QCOMPARE(rh().obtenIndicadorOcupacion(monthText, year, "Pantalla").rows, positions);
     }
 
-    // Each level's average wage lies within the level, in minimum wages of the year.
+    // Each level's average wage lies within the level, in minimum wages of the year;
+    // those who earn the minimum wage make the lowest level.
     void salaryLevelBounds_data()
     {
         QTest::addColumn<int>("year");
@@ -470,6 +471,7 @@ private slots:
                                    "De 5 a 10 salarios mínimos", "Más de 10 salarios mínimos"};
         const RowSet levels = rh().obtenIndicadorNivelSalarial(month, year, "Pantalla").rows;
         QVERIFY(levels.size() >= 3);
+        QCOMPARE(levels.first().at(3).toInt(), 1);
         for (const Row &l : levels) {
             const int level = l.at(3).toInt();
             QVERIFY(level >= 1 && level <= 6);

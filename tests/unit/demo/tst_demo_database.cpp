@@ -77,7 +77,7 @@ QVariant scalar(sqlite3 *db, const char *sql)
 
 // The data the tests of the whole program count on. When the generator changes on
 // purpose, raise DemoDatabase::kDataVersion and write the new hash here.
-const QByteArray kExpectedHash = "ec783ce4afea15f0b91bab3546b999faedac20689ad95851fd610cd61af2fcc6";
+const QByteArray kExpectedHash = "01feeff27e20e2330f3758e5e606f738464aa6375f7bc8c7aa6aec702c6c48b9";
 
 } // namespace
 
