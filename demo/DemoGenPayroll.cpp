@@ -1106,9 +1106,13 @@ private:
                     const int fundYear = p.end.month() == 12 ? p.year + 1 : p.year;
                     m_fund[{e.company, e.code, fundYear}] += 2 * fund;
                 }
-                addIsr(r, nominalDays(p.type));
+                // The minimum wage is paid whole: no income tax is withheld from
+                // it and the employer bears the worker's IMSS share.
+                const bool minimumEarner = wage <= year.minimumWage;
+                if (!minimumEarner)
+                    addIsr(r, nominalDays(p.type));
                 const double contributed = r.days;
-                if (e.imss && contributed > 0) {
+                if (e.imss && contributed > 0 && !minimumEarner) {
                     const double excess = std::max<qint64>(0, sdi - 3 * year.uma);
                     r.add(kImss, contributed,
                           cents(sdi * contributed * 0.02375 + excess * contributed * 0.004), 0);

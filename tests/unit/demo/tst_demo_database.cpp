@@ -77,7 +77,7 @@ QVariant scalar(sqlite3 *db, const char *sql)
 
 // The data the tests of the whole program count on. When the generator changes on
 // purpose, raise DemoDatabase::kDataVersion and write the new hash here.
-const QByteArray kExpectedHash = "01feeff27e20e2330f3758e5e606f738464aa6375f7bc8c7aa6aec702c6c48b9";
+const QByteArray kExpectedHash = "1c0be833c42b3146cd24ac9d73bfd34ebdb3c350d76b91cd9ff738829ee71a02";
 
 } // namespace
 
@@ -189,6 +189,17 @@ private slots:
                           "p.empresa and q.tipo_nomina = p.tipo_nomina and q.ayo_operacion = "
                           "p.ayo_operacion and q.periodo = p.periodo + 1 where "
                           "date(p.fecha_fin, '+1 day') <> q.fecha_inicio")
+            << n(0);
+        QTest::newRow("some are paid the minimum wage on their ordinary receipts")
+            << QByteArray("select count(*) > 0 from recibos as r join salarios_minimos as s on "
+                          "s.ayo = r.ayo_operacion where r.nomina = 'ORD' and "
+                          "r.sueldo_diario_cent = s.salario_minimo_cent")
+            << n(1);
+        QTest::newRow("the minimum wage is paid without ISR or the worker's IMSS share")
+            << QByteArray("select count(*) from recibos as r join salarios_minimos as s on "
+                          "s.ayo = r.ayo_operacion where r.nomina = 'ORD' and "
+                          "r.sueldo_diario_cent <= s.salario_minimo_cent and "
+                          "(r.isr_cent <> 0 or r.imss_cent <> 0)")
             << n(0);
         QTest::newRow("mail addresses are unique")
             << QByteArray("select count(*) - count(distinct email) from empleados") << n(0);
