@@ -966,9 +966,12 @@ private:
         const YearValues &year = yearValues(r.period->year);
         if (e.imss && contributedDays > 0) {
             const double excess = std::max<qint64>(0, r.sdi - 3 * year.uma);
-            const double employer =
+            double employer =
                 year.uma * 0.204 * contributedDays + excess * 0.011 * contributedDays +
                 r.sdi * (0.1365 + companyFacts(e.company).riskPremium) * contributedDays;
+            // The worker's share too, for whoever earns the minimum wage.
+            if (r.wage <= year.minimumWage)
+                employer += r.sdi * contributedDays * 0.02375 + excess * contributedDays * 0.004;
             r.add(kCuotasPatronales, contributedDays, cents(employer), 0);
         }
         const qint64 earnings = r.total('P');

@@ -77,7 +77,7 @@ QVariant scalar(sqlite3 *db, const char *sql)
 
 // The data the tests of the whole program count on. When the generator changes on
 // purpose, raise DemoDatabase::kDataVersion and write the new hash here.
-const QByteArray kExpectedHash = "1c0be833c42b3146cd24ac9d73bfd34ebdb3c350d76b91cd9ff738829ee71a02";
+const QByteArray kExpectedHash = "1c0bf973d645ecb2d9f22828467601525fc66067c39c44c841ac9d26f267a600";
 
 } // namespace
 
