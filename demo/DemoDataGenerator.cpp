@@ -94,9 +94,10 @@ const CostCentre kCostCentres[] = {
 
 enum class Staff { Director, Office, Worker };
 
+constexpr int kMinimumWage = 24893; // the minimum daily wage of the last year, in centavos
+
 // Positions with their daily wage range in centavos; weight is how many in a
 // hundred employees hold it.
-constexpr int kMinimumWage = 24893; // the minimum daily wage of the last year
 struct Position
 {
     int company;
@@ -535,8 +536,10 @@ Result<void> DemoDataGenerator::employees()
                 twoDigits(birth.year()) +
                 QStringLiteral("%1").arg(rng.between(0, 9999), 4, 10, QLatin1Char('0'));
 
-            // Many of those whose range starts at the minimum wage earn just that.
-            const bool minimum = position->minCents == kMinimumWage && rng.chance(30);
+            // Many of those whose range starts at the minimum wage earn just that (the
+            // minimum of the last year, so only those still employed in it).
+            const bool minimum = position->minCents == kMinimumWage &&
+                                 (!left.isValid() || left.year() == kLastYear) && rng.chance(30);
             const int wage =
                 minimum ? kMinimumWage : rng.between(position->minCents, position->maxCents);
             // Integration factor of the minimum benefits: 15 days of year-end bonus and

@@ -77,7 +77,7 @@ QVariant scalar(sqlite3 *db, const char *sql)
 
 // The data the tests of the whole program count on. When the generator changes on
 // purpose, raise DemoDatabase::kDataVersion and write the new hash here.
-const QByteArray kExpectedHash = "1c0bf973d645ecb2d9f22828467601525fc66067c39c44c841ac9d26f267a600";
+const QByteArray kExpectedHash = "3f999d963795650d9850b9063e3368da1d905a2362b512fde5e991e2196cc1f8";
 
 } // namespace
 
@@ -195,6 +195,11 @@ private slots:
                           "s.ayo = r.ayo_operacion where r.nomina = 'ORD' and "
                           "r.sueldo_diario_cent = s.salario_minimo_cent")
             << n(1);
+        QTest::newRow("a wage is the minimum of a year the employee worked")
+            << QByteArray("select count(*) from empleados as e join salarios_minimos as s on "
+                          "s.salario_minimo_cent = e.sueldo_diario_cent where e.fecha_baja < "
+                          "printf('%04d-01-01', s.ayo)")
+            << n(0);
         QTest::newRow("the minimum wage is paid without ISR or the worker's IMSS share")
             << QByteArray("select count(*) from recibos as r join salarios_minimos as s on "
                           "s.ayo = r.ayo_operacion where r.nomina = 'ORD' and "
