@@ -266,7 +266,6 @@ struct Company
     int month; // operating month
     QString postalCode;
     int staffPayroll = 0;
-    int workersPayroll = 0;
 };
 
 struct Period
@@ -667,15 +666,12 @@ private:
                             });
         if (!error.isEmpty())
             return failure(error);
-        // The director's payroll type is the staff's; the other regular type the workers'.
+        // The director's payroll type is that of the office staff; the other types are
+        // the workers'.
         for (Company &c : m_companies) {
             for (const Employee &e : m_employees) {
                 if (e.company == c.number && e.director)
                     c.staffPayroll = e.type;
-            }
-            for (const Period &p : m_periods) {
-                if (p.company == c.number && p.type != c.staffPayroll && p.type != 6)
-                    c.workersPayroll = p.type;
             }
         }
         for (Employee &e : m_employees)
