@@ -146,14 +146,17 @@ bool asignaPassword(const QString &codigos, const QString &nuevo, const QString 
         }
     }
     // "Null" asks the server to give each employee his RFC as password.
-    const QString value = usarRFC
-                              ? QStringLiteral("Null")
-                              : (appData().Encrypt ? appData().Encrypt->Encryptedstring(password)
-                                                   : mdlEncrypta().Encryptedstring(password));
+    const std::optional<QString> value =
+        usarRFC ? std::optional<QString>(QStringLiteral("Null"))
+                : (appData().Encrypt ? appData().Encrypt->Encryptedstring(password)
+                                     : mdlEncrypta().Encryptedstring(password));
+    // The scrambler's stop box said which character it could not take.
+    if (!value)
+        return false;
     if (!MsgYesNo(QStringLiteral("¿Desea cambiar el password?"), QStringLiteral("Atención!")))
         return false;
     if (appData().oData)
-        appData().oData->ModificaAdminDrelmoPassword(codigos, value);
+        appData().oData->ModificaAdminDrelmoPassword(codigos, *value);
     return true;
 }
 

@@ -15,6 +15,10 @@ void CambioPassword::inicia()
 bool CambioPassword::ValidaPassworD(const QString &nuevo)
 {
     m_objUsuario.SetPwd(nuevo);
+    // A character the database's code page lacks: the scrambler's stop box
+    // names it, and such a password can never be stored.
+    if (!mdlUsuario::EncriptaPWD(nuevo))
+        return false;
     if (!m_objUsuario.ValidaLongPWD()) {
         MsgInfo(QStringLiteral("La longitud del password no es correcta."));
         return false;
@@ -61,8 +65,7 @@ bool CambioPassword::cambia(const QString &actual, const QString &nuevo, const Q
         return false;
     }
     m_objUsuario.SetPwd(nuevo.trimmed());
-    m_objUsuario.CambiarPwd();
-    return true;
+    return m_objUsuario.CambiarPwd();
 }
 
 void CambioPassword::saleAnterior(const QString &actual)

@@ -90,6 +90,10 @@ bool ExisteUsuario(const QString &usuario, const QString &password)
     session.oUsuario->SetUsuario(usuario);
     session.oUsuario->SetPwd(password);
     session.UsuarioGet = usuario;
+    // A password the scrambler cannot take whole is refused before anything is
+    // sent; its stop box says which character.
+    if (!mdlUsuario::EncriptaPWD(password))
+        return false;
     if (!session.oUsuario->Login()) {
         MsgInfo(mensajeRechazo());
         return false;

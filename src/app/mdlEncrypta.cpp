@@ -33,7 +33,8 @@ QChar charOf(int byte)
 
 } // namespace
 
-QString mdlEncrypta::transform(const QString &text, bool decrypt, const QString &failureTitle)
+std::optional<QString> mdlEncrypta::transform(const QString &text, bool decrypt,
+                                              const QString &failureTitle)
 {
     QString out;
     out.reserve(text.size());
@@ -47,7 +48,7 @@ QString mdlEncrypta::transform(const QString &text, bool decrypt, const QString 
                         .arg(i + 1)
                         .arg(text.at(i).isSurrogate() ? text.mid(i, 2) : QString(text.at(i))),
                     failureTitle);
-            return out;
+            return std::nullopt;
         }
         const int shift = 10 - int((i + 1) % 3);
         out.append(charOf(((*byte + (decrypt ? -shift : shift)) % 256 + 256) % 256));
@@ -55,7 +56,7 @@ QString mdlEncrypta::transform(const QString &text, bool decrypt, const QString 
     return out;
 }
 
-QString mdlEncrypta::Encryptedstring(const QString &cString) const
+std::optional<QString> mdlEncrypta::Encryptedstring(const QString &cString) const
 {
     return transform(cString, false, QStringLiteral("ENCRIPTACION INCOMPLETA"));
 }

@@ -32,21 +32,24 @@ std::optional<int> policyNumber(const StatementBuilder &statement)
 
 } // namespace
 
-QString mdlUsuario::EncriptaPWD(const QString &text)
+std::optional<QString> mdlUsuario::EncriptaPWD(const QString &text)
 {
     return mdlEncrypta::transform(text, false, QStringLiteral("ENCRIPTACION INCOMPLETA"));
 }
 
-QString mdlUsuario::DesencriptaPWD(const QString &text)
+std::optional<QString> mdlUsuario::DesencriptaPWD(const QString &text)
 {
     return mdlEncrypta::transform(text, true, QStringLiteral("DESENCRIPTAR INCOMPLETO"));
 }
 
 bool mdlUsuario::Login() const
 {
+    const std::optional<QString> password = EncriptaPWD(GetPwd());
+    if (!password)
+        return false;
     return Gateway::exists(StatementBuilder(" exec userLogin 'QV', '{usuario}','{password}'")
                                .arg("usuario", sessionUser())
-                               .secret("password", EncriptaPWD(GetPwd())));
+                               .secret("password", *password));
 }
 
 bool mdlUsuario::TienePermiso(const QString &sistema, const QString &funcion,
@@ -85,46 +88,56 @@ void mdlUsuario::Bitacora(const QString &empresa, const QString &funcion, const 
 
 bool mdlUsuario::Insertar() const
 {
+    const std::optional<QString> password = EncriptaPWD(GetPwd());
+    if (!password)
+        return false;
     Gateway::command(StatementBuilder(" exec userInsert '{usuario}','{descripcion}','{password}',"
                                       "{vigencia},'{email}'")
                          .arg("usuario", GetUsuario())
                          .arg("descripcion", GetDescripcion())
-                         .secret("password", EncriptaPWD(GetPwd()))
+                         .secret("password", *password)
                          .arg("vigencia", Vigencia())
                          .arg("email", GetEmail()));
-    Historial();
-    return true;
+    return Historial();
 }
 
 bool mdlUsuario::Modificar() const
 {
+    const std::optional<QString> password = EncriptaPWD(GetPwd());
+    if (!password)
+        return false;
     Gateway::command(StatementBuilder(" exec userUpdate '{usuario}','{descripcion}','{password}',"
                                       "{vigencia},'{email}'")
                          .arg("usuario", GetUsuario())
                          .arg("descripcion", GetDescripcion())
-                         .secret("password", EncriptaPWD(GetPwd()))
+                         .secret("password", *password)
                          .arg("vigencia", Vigencia())
                          .arg("email", GetEmail()));
-    Historial();
-    return true;
+    return Historial();
 }
 
 bool mdlUsuario::CambiarPwd() const
 {
+    const std::optional<QString> password = EncriptaPWD(GetPwd());
+    if (!password)
+        return false;
     // The procedure takes the user and the scrambled password by position.
     Gateway::command(StatementBuilder(" exec userChangePassword '{usuario:trim}','{password}'")
                          .arg("usuario", sessionUser())
-                         .secret("password", EncriptaPWD(GetPwd())));
-    Historial();
-    return true;
+                         .secret("password", *password));
+    return Historial();
 }
 
-void mdlUsuario::Historial() const
+bool mdlUsuario::Historial() const
 {
+    const std::optional<QString> password = EncriptaPWD(GetPwd());
+    if (!password)
+        return false;
     Gateway::command(
         StatementBuilder(" exec  userInsertPasswordHistory   '{usuario}', '{password}'")
             .arg("usuario", sessionUser())
-            .secret("password", EncriptaPWD(GetPwd())));
+            .secret("password", *password));
+    return true;
 }
 
 QVariant mdlUsuario::Vigencia() const
@@ -167,10 +180,14 @@ bool mdlUsuario::ValidaRotacionPWD() const
         return false;
     const RowSet history = Gateway::rowSet(
         StatementBuilder(" exec UserPasswordsHistory '{usuario}'").arg("usuario", sessionUser()));
-    const QString candidate = EncriptaPWD(GetPwd());
+    const std::optional<QString> candidate = EncriptaPWD(GetPwd());
+    // A password that cannot be scrambled can never be stored: it is refused
+    // before this check (CambioPassword), so it is not "barred" here either.
+    if (!candidate)
+        return false;
     // The history comes latest first: the most recent ones are barred.
     for (qsizetype i = 0; i < history.size() && i < *barred; ++i) {
-        if (!history.at(i).isEmpty() && history.at(i).first().toString() == candidate)
+        if (!history.at(i).isEmpty() && history.at(i).first().toString() == *candidate)
             return true;
     }
     return false;
@@ -203,7 +220,8 @@ bool mdlUsuario::ValidaPwdActual(const QString &pass) const
         StatementBuilder(" exec UserPassword '{usuario:trim}'").arg("usuario", sessionUser()));
     if (rows.isEmpty() || rows.first().isEmpty())
         return false;
-    return EncriptaPWD(pass) == rows.first().first().toString();
+    const std::optional<QString> scrambled = EncriptaPWD(pass);
+    return scrambled && *scrambled == rows.first().first().toString();
 }
 
 QVariant mdlUsuario::DiasAntes() const

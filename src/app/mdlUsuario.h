@@ -5,6 +5,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <optional>
+
 // The account of the session user and the questions the session asks the
 // database about accounts: may this user log in, may he use a function, and
 // the password policy. Accounts, passwords and permissions live only in the
@@ -32,8 +34,10 @@ public:
     void SetEmail(const QString &value) { m_email = value; }
 
     // The scrambled form in which passwords travel and are stored, and back.
-    static QString EncriptaPWD(const QString &text);
-    static QString DesencriptaPWD(const QString &text);
+    // Nothing (after a stop box) when a character cannot be scrambled: such a
+    // password is never sent, stored or compared.
+    static std::optional<QString> EncriptaPWD(const QString &text);
+    static std::optional<QString> DesencriptaPWD(const QString &text);
 
     // Session questions.
     bool Login() const;
@@ -43,11 +47,12 @@ public:
     void Bitacora(const QString &empresa, const QString &funcion, const QString &opcion,
                   const QString &clave, const QString &regpat) const;
 
-    // Account maintenance.
+    // Account maintenance. Those that send the password refuse, sending
+    // nothing, one that cannot be scrambled whole.
     bool Insertar() const;
     bool Modificar() const;
     bool CambiarPwd() const;
-    void Historial() const;
+    bool Historial() const;
     QVariant Vigencia() const; // days, or "" when the policy gives none
     bool Borrar() const;
     RowSet obtenUsuarios() const;

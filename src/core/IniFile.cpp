@@ -66,7 +66,8 @@ struct Place
     int keySpan = 0; // the key's own line plus its continuation lines
 };
 
-Place locate(const QStringList &lines, const QString &section, const QString &key)
+Place locate(const QStringList &lines, const QString &section, const QString &key,
+             IniFile::Values values)
 {
     Place place;
     bool inSection = false;
@@ -90,6 +91,8 @@ Place locate(const QStringList &lines, const QString &section, const QString &ke
         if (lines[i].left(eq).trimmed().compare(key, Qt::CaseInsensitive) == 0) {
             place.keyLine = i;
             place.keySpan = 1;
+            if (values == IniFile::Values::SingleLine)
+                continue;
             for (int j = i + 1; j < lines.size(); ++j) {
                 if (sectionName(lines[j]) || lines[j].contains(QLatin1Char('=')) ||
                     isComment(lines[j]))
@@ -106,21 +109,32 @@ Place locate(const QStringList &lines, const QString &section, const QString &ke
     return place;
 }
 
+// A name or value as it may stand on one line of the file: line breaks (and
+// the other control characters but the tab) become blanks.
+QString oneLine(QString text)
+{
+    for (QChar &c : text) {
+        if (c.unicode() < 0x20 && c != QLatin1Char('\t'))
+            c = QLatin1Char(' ');
+    }
+    return text;
+}
+
 } // namespace
 
-IniFile::IniFile(QString path) : m_path(std::move(path)) {}
+IniFile::IniFile(QString path, Values values) : m_path(std::move(path)), m_values(values) {}
 
 bool IniFile::HasEntry(const QString &section, const QString &key) const
 {
     const QStringList lines = readLines(m_path, nullptr);
-    return locate(lines, section, key).keyLine >= 0;
+    return locate(lines, section, key, m_values).keyLine >= 0;
 }
 
 QString IniFile::GetEntry(const QString &section, const QString &key,
                           const QString &defaultValue) const
 {
     const QStringList lines = readLines(m_path, nullptr);
-    const Place place = locate(lines, section, key);
+    const Place place = locate(lines, section, key, m_values);
     if (place.keyLine < 0)
         return defaultValue;
     const QString &first = lines[place.keyLine];
@@ -156,9 +170,11 @@ bool IniFile::SetEntry(const QString &section, const QString &key, const QString
 {
     QString eol;
     QStringList lines = readLines(m_path, &eol);
-    const QString trimmed = value.trimmed();
-    const QString entry = key + QLatin1Char('=') + trimmed;
-    const Place place = locate(lines, section, key);
+    QString trimmed = value.trimmed();
+    if (m_values == Values::SingleLine)
+        trimmed = oneLine(trimmed).trimmed();
+    const QString entry = oneLine(key) + QLatin1Char('=') + trimmed;
+    const Place place = locate(lines, section, key, m_values);
     if (place.keyLine >= 0) {
         for (int i = 0; i < place.keySpan; ++i)
             lines.removeAt(place.keyLine);
@@ -171,7 +187,7 @@ bool IniFile::SetEntry(const QString &section, const QString &key, const QString
     } else {
         if (!lines.isEmpty() && !lines.last().trimmed().isEmpty())
             lines.append(QString());
-        lines.append(QLatin1Char('[') + section + QLatin1Char(']'));
+        lines.append(QLatin1Char('[') + oneLine(section) + QLatin1Char(']'));
         lines.append(entry);
     }
     QString text = lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
@@ -180,6 +196,12 @@ bool IniFile::SetEntry(const QString &section, const QString &key, const QString
     QSaveFile file(m_path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    file.write(text.toUtf8());
+    const QByteArray bytes = text.toUtf8();
+    // Qt 6.4's commit does not notice a failed last write (a full disk): flush
+    // first, so that a cut file is never renamed over the good one.
+    if (file.write(bytes) != bytes.size() || !file.flush()) {
+        file.cancelWriting();
+        return false;
+    }
     return file.commit();
 }

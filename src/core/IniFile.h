@@ -7,14 +7,24 @@
 // default. Every call opens, reads or writes and closes the file: nothing is
 // cached, so an edit made outside the program is seen by the next read.
 //
-// A value written with line feeds spans several lines of the file; the lines
-// that follow a key and hold no '=' are read back as part of its value.
+// A line that is neither a section, a key (it has no '=') nor a comment is
+// ignored, as the profile functions ignore it: a note under SERVER= must not
+// change the server. Values are written on one line: a line break in a value
+// becomes a blank, so a value can never add keys or sections.
+//
+// The one file that keeps lists as values spanning several lines (the list of
+// mailed receipts) opens with Values::MultiLine: there a value written with
+// line feeds spans several lines, and the lines that follow a key and hold no
+// '=' are read back as part of its value.
+//
 // CRLF, LF and a UTF-8 byte-order mark are all read. A file that cannot be
 // written is left alone without complaint, as the profile functions do.
 class IniFile
 {
 public:
-    explicit IniFile(QString path);
+    enum class Values { SingleLine, MultiLine };
+
+    explicit IniFile(QString path, Values values = Values::SingleLine);
 
     const QString &path() const { return m_path; }
 
@@ -36,4 +46,5 @@ public:
 
 private:
     QString m_path;
+    Values m_values;
 };

@@ -248,6 +248,14 @@ private slots:
             << "clave2024"
             << "clave" << false << QList<bool>{}
             << QStringList{kTitle + ": Los password no coinciden."} << "";
+        // Nothing is asked nor sent: a part of it would become the employees' password.
+        QTest::newRow("a character the code page lacks")
+            << QStringLiteral("\u03a9mega2024") << QStringLiteral("\u03a9mega2024") << false
+            << QList<bool>{}
+            << QStringList{QStringLiteral("ENCRIPTACION INCOMPLETA: Asc(SubStr(cString, 1, 1))\n"
+                                          "El carácter «\u03a9» no existe en la página de "
+                                          "códigos Windows-1252.")}
+            << "";
     }
     void employeePassword()
     {
@@ -269,7 +277,7 @@ private slots:
             return;
         }
         if (sent == QLatin1String("scrambled"))
-            sent = mdlEncrypta().Encryptedstring("clave2024");
+            sent = mdlEncrypta().Encryptedstring("clave2024").value();
         QCOMPARE(calls, QStringList{QStringLiteral("exec dbo.ModificaAdminDrelmoPassword "
                                                    "'1005,1010','%1',%2")
                                         .arg(sent, appData().oLlaveTemporal->trimmed())});

@@ -106,6 +106,25 @@ private slots:
         }
     }
 
+    // The new password "Ωmega2024!" was stored as an empty one and reported as
+    // changed; it is refused, with the stop box that names the character.
+    void newPasswordOutsideTheCodePage()
+    {
+        const QString nuevo = QStringLiteral("\u03a9mega2024!");
+        ScopedMessageRecorder recorder;
+        QVERIFY(!m_cambio.cambia("tolu4471", nuevo, nuevo));
+        QCOMPARE(recorder.count(), 2);
+        QCOMPARE(recorder.entries().at(0).kind, MsgKind::Stop);
+        QCOMPARE(recorder.entries().at(0).title, QStringLiteral("ENCRIPTACION INCOMPLETA"));
+        QCOMPARE(recorder.entries().at(1).text,
+                 QStringLiteral("El formato del password no es correcto."));
+        QCOMPARE(m_session.sent.filter("userChangePassword"), QStringList());
+        QCOMPARE(m_session.sent.filter("userInsertPasswordHistory"), QStringList());
+        recorder.clear();
+        QVERIFY(Sesion::ExisteUsuario("administrador", "tolu4471"));
+        QVERIFY(!Sesion::ExisteUsuario("administrador", nuevo));
+    }
+
     void leavingEachEdit_data()
     {
         QTest::addColumn<QString>("edit");

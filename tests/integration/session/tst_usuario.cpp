@@ -10,6 +10,8 @@
 
 #include <QTest>
 
+#include <functional>
+
 namespace {
 
 QString quoted(QString text)
@@ -90,7 +92,7 @@ private slots:
         // quote doubled so that neither can leave its literal.
         QCOMPARE(m_session.sent,
                  QStringList{QStringLiteral(" exec userLogin 'QV', '") + quoted(user) +
-                             QStringLiteral("','") + quoted(mdlUsuario::EncriptaPWD(password)) +
+                             QStringLiteral("','") + quoted(mdlUsuario::EncriptaPWD(password).value()) +
                              QStringLiteral("'")});
         QVERIFY(!m_session.sent.first().contains(password));
         QCOMPARE(appData().UsuarioGet, std::optional<QString>(user));
@@ -313,7 +315,7 @@ private slots:
         mdlUsuario account;
         account.SetPwd("nueva2025");
         QVERIFY(account.CambiarPwd());
-        const QString scrambled = mdlUsuario::EncriptaPWD("nueva2025");
+        const QString scrambled = mdlUsuario::EncriptaPWD("nueva2025").value();
         QCOMPARE(m_session.sent,
                  (QStringList{" exec userChangePassword 'administrador','" + scrambled + "'",
                               " exec  userInsertPasswordHistory   'administrador', '" + scrambled +
@@ -324,6 +326,61 @@ private slots:
         ScopedMessageRecorder messages;
         QVERIFY(Sesion::ExisteUsuario("administrador", "nueva2025"));
         QVERIFY(!Sesion::ExisteUsuario("administrador", "tolu4471"));
+    }
+
+    // A password with a character the database's code page lacks can neither log in
+    // nor be stored: nothing is sent, the stop box names the character, and the
+    // account keeps its password (a partial scramble once stored an empty one).
+    void passwordOutsideTheCodePage_data()
+    {
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<int>("position");
+        QTest::newRow("first character") << QStringLiteral("\u03a9mega2024!") << 1;
+        QTest::newRow("after the real password") << QStringLiteral("tolu4471\u03a9x") << 9;
+        QTest::newRow("last character") << QStringLiteral("tolu4471\u2764") << 9;
+    }
+    void passwordOutsideTheCodePage()
+    {
+        QFETCH(QString, password);
+        QFETCH(int, position);
+        const auto oneStopBox = [&](const ScopedMessageRecorder &messages) {
+            QCOMPARE(messages.count(), 1);
+            QCOMPARE(messages.last().kind, MsgKind::Stop);
+            QCOMPARE(messages.last().title, QStringLiteral("ENCRIPTACION INCOMPLETA"));
+            QVERIFY(messages.last().text.startsWith(
+                QStringLiteral("Asc(SubStr(cString, %1, 1))").arg(position)));
+        };
+        {
+            ScopedMessageRecorder messages;
+            QVERIFY(!Sesion::ExisteUsuario("administrador", password));
+            oneStopBox(messages);
+            QCOMPARE(lastUser(), QStringLiteral("<none>"));
+        }
+        mdlUsuario account;
+        account.SetUsuario("jlopez");
+        account.SetPwd(password);
+        const std::function<bool()> changes[] = {[&] { return account.CambiarPwd(); },
+                                                 [&] { return account.Insertar(); },
+                                                 [&] { return account.Modificar(); },
+                                                 [&] { return account.Historial(); },
+                                                 [&] { return account.Login(); }};
+        for (const auto &change : changes) {
+            ScopedMessageRecorder messages;
+            QVERIFY(!change());
+            oneStopBox(messages);
+        }
+        QCOMPARE(m_session.sent.filter("password", Qt::CaseInsensitive), QStringList());
+        QCOMPARE(m_session.sent.filter("userLogin"), QStringList());
+        QCOMPARE(m_session.sent.filter("userInsert"), QStringList());
+        QCOMPARE(m_session.sent.filter("userUpdate"), QStringList());
+        {
+            ScopedMessageRecorder messages;
+            QVERIFY(!account.ValidaPwdActual(password));
+            QVERIFY(!account.ValidaRotacionPWD());
+            QVERIFY(Sesion::ExisteUsuario("administrador", "tolu4471"));
+            QVERIFY(!Sesion::ExisteUsuario("administrador", ""));
+        }
+        QCOMPARE(DemoSession::value("select count(*) from usuarios").toInt(), 5);
     }
 
     void maintenance()
@@ -338,7 +395,7 @@ private slots:
         QVERIFY(account.Insertar());
         QCOMPARE(m_session.sent.value(2),
                  QStringLiteral(" exec userInsert 'jlopez','José López, nóminas','") +
-                     mdlUsuario::EncriptaPWD("lopez2024") +
+                     mdlUsuario::EncriptaPWD("lopez2024").value() +
                      QStringLiteral("',90,'jlopez@imnorte.com.mx'"));
 
         appData().UsuarioGet = QStringLiteral("jlopez");

@@ -114,7 +114,7 @@ private slots:
     void multiLineValuesRoundTrip()
     {
         const QString path = write("[ENVIADOS]\nLista=\n[NO-ENVIADOS]\nLista=\n");
-        IniFile ini(path);
+        IniFile ini(path, IniFile::Values::MultiLine);
         const QString sent = QStringLiteral("Fecha:20261213 Codigo:1 Nomina:ANA Mail:a@x.mx\n"
                                             "Fecha:20261213 Codigo:2 Nomina:LUIS Mail:l@x.mx\n");
         QVERIFY(ini.SetEntry("ENVIADOS", "Lista", sent));
@@ -128,6 +128,68 @@ private slots:
         QCOMPARE(ini.GetEntry("NO-ENVIADOS", "Lista"),
                  QStringLiteral("Fecha:20261213 Codigo:3 Nomina:EVA Mail:"));
         QVERIFY(!read(path).contains("LUIS"));
+    }
+
+    // A line without '=' is no part of the key above it: a note under SERVER= once
+    // changed the server's name. Writing a key leaves such lines where they are.
+    void linesWithoutEqualsAreIgnored_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("server");
+        QTest::newRow("a note") << QByteArray("[CONFIG]\nSERVER=srv01\n# el de pruebas\nBD=N\n")
+                                << "srv01";
+        QTest::newRow("indented text, crlf")
+            << QByteArray("[CONFIG]\r\nSERVER=srv01\r\n   otra cosa\r\nBD=N\r\n") << "srv01";
+        QTest::newRow("at the end of the file") << QByteArray("[CONFIG]\nSERVER=srv01\nfin") << "srv01";
+        QTest::newRow("before the key") << QByteArray("[CONFIG]\nnota\nSERVER=srv01\n") << "srv01";
+    }
+    void linesWithoutEqualsAreIgnored()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, server);
+        const QString path = write(file);
+        IniFile ini(path);
+        QCOMPARE(ini.GetEntry("CONFIG", "SERVER"), server);
+        QVERIFY(ini.SetEntry("CONFIG", "SERVER", "srv02"));
+        QCOMPARE(ini.GetEntry("CONFIG", "SERVER"), QStringLiteral("srv02"));
+        // Only the key's own line changed.
+        QByteArray expected = file;
+        expected.replace("SERVER=srv01", "SERVER=srv02");
+        if (!expected.endsWith('\n'))
+            expected += '\n';
+        QCOMPARE(read(path), expected);
+    }
+
+    // A value with line breaks (a login name typed with them) is written on one
+    // line, so it cannot add keys or sections.
+    void valuesAreWrittenOnOneLine_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("crlf and a section")
+            << "ana\r\n[CONFIG]\r\nSERVER=malo" << "ana  [CONFIG]  SERVER=malo";
+        QTest::newRow("bare line feed") << "ana\nBD=otra" << "ana BD=otra";
+        QTest::newRow("bare carriage return") << "ana\rBD=otra" << "ana BD=otra";
+        QTest::newRow("other control characters") << QStringLiteral("a\x01" "b\x1f" "c") << "a b c";
+        QTest::newRow("a tab stays") << "a\tb" << "a\tb";
+        QTest::newRow("trailing break trimmed") << "ana\r\n" << "ana";
+    }
+    void valuesAreWrittenOnOneLine()
+    {
+        QFETCH(QString, value);
+        QFETCH(QString, stored);
+        const QString path = write("[CONFIG]\r\nSERVER=srv01\r\n\r\n[VARIABLES]\r\nUsuario=x\r\n");
+        IniFile ini(path);
+        QVERIFY(ini.SetEntry("VARIABLES", "Usuario", value));
+        QCOMPARE(ini.GetEntry("VARIABLES", "Usuario"), stored);
+        QCOMPARE(ini.GetEntry("CONFIG", "SERVER"), QStringLiteral("srv01"));
+        QCOMPARE(ini.GetEntry("VARIABLES", "BD", "none"), QStringLiteral("none"));
+        QCOMPARE(read(path).count("\r\n"), 5);
+        QCOMPARE(read(path).count('\n'), 5);
+        int sections = 0;
+        for (const QByteArray &line : read(path).split('\n'))
+            sections += line.startsWith('[') ? 1 : 0;
+        QCOMPARE(sections, 2);
     }
 
     void unwritableFileFailsQuietly()

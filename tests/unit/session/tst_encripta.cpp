@@ -41,9 +41,9 @@ private slots:
         QFETCH(QString, clear);
         QFETCH(QString, scrambled);
         ScopedMessageRecorder messages;
-        QCOMPARE(mdlUsuario::EncriptaPWD(clear), scrambled);
-        QCOMPARE(mdlEncrypta().Encryptedstring(clear), scrambled);
-        QCOMPARE(mdlUsuario::DesencriptaPWD(scrambled), clear);
+        QCOMPARE(mdlUsuario::EncriptaPWD(clear), std::optional<QString>(scrambled));
+        QCOMPARE(mdlEncrypta().Encryptedstring(clear), std::optional<QString>(scrambled));
+        QCOMPARE(mdlUsuario::DesencriptaPWD(scrambled), std::optional<QString>(clear));
         QCOMPARE(messages.count(), 0);
     }
 
@@ -56,30 +56,48 @@ private slots:
         for (char16_t code = 0; code < 0x2200; ++code) {
             const QString one(QChar{code});
             ScopedMessageRecorder messages;
-            const QString scrambled = mdlUsuario::EncriptaPWD(one + one + one);
-            if (messages.count() > 0)
+            const std::optional<QString> scrambled = mdlUsuario::EncriptaPWD(one + one + one);
+            QCOMPARE(scrambled.has_value(), messages.count() == 0);
+            if (!scrambled)
                 continue;
             ++accepted;
-            images.insert(scrambled);
-            QCOMPARE(mdlUsuario::DesencriptaPWD(scrambled), one + one + one);
+            images.insert(*scrambled);
+            QCOMPARE(mdlUsuario::DesencriptaPWD(*scrambled), std::optional<QString>(one + one + one));
         }
         QCOMPARE(accepted, 256);
         QCOMPARE(images.size(), 256);
     }
 
+    // A character the code page lacks gives no result at all, wherever it stands:
+    // a partial one would be stored as the password, or match one that begins alike.
     void characterOutsideTheCodePage_data()
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("reverse");
-        QTest::addColumn<QString>("partial");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("message");
-        QTest::newRow("scrambling") << QStringLiteral("ab\u3042cd") << false << "jj"
-                                    << "ENCRIPTACION INCOMPLETA"
-                                    << QStringLiteral("Asc(SubStr(cString, 3, 1))\nEl carácter "
-                                                      "«\u3042» no existe en la página de "
-                                                      "códigos Windows-1252.");
-        QTest::newRow("unscrambling") << QStringLiteral("\u0394") << true << ""
+        QTest::newRow("in the middle") << QStringLiteral("ab\u3042cd") << false
+                                       << "ENCRIPTACION INCOMPLETA"
+                                       << QStringLiteral("Asc(SubStr(cString, 3, 1))\nEl carácter "
+                                                         "«\u3042» no existe en la página de "
+                                                         "códigos Windows-1252.");
+        QTest::newRow("first of a new password") << QStringLiteral("\u03a9mega2024!") << false
+                                                 << "ENCRIPTACION INCOMPLETA"
+                                                 << QStringLiteral(
+                                                        "Asc(SubStr(cString, 1, 1))\nEl carácter "
+                                                        "«\u03a9» no existe en la página de "
+                                                        "códigos Windows-1252.");
+        QTest::newRow("after the real password") << QStringLiteral("tolu4471\u03a9x") << false
+                                                 << "ENCRIPTACION INCOMPLETA"
+                                                 << QStringLiteral(
+                                                        "Asc(SubStr(cString, 9, 1))\nEl carácter "
+                                                        "«\u03a9» no existe en la página de "
+                                                        "códigos Windows-1252.");
+        QTest::newRow("a character beyond the basic plane")
+            << QStringLiteral("a\U0001F600") << false << "ENCRIPTACION INCOMPLETA"
+            << QStringLiteral("Asc(SubStr(cString, 2, 1))\nEl carácter «\U0001F600» no existe "
+                              "en la página de códigos Windows-1252.");
+        QTest::newRow("unscrambling") << QStringLiteral("\u0394") << true
                                       << "DESENCRIPTAR INCOMPLETO"
                                       << QStringLiteral("Asc(SubStr(cString, 1, 1))\nEl carácter "
                                                         "«\u0394» no existe en la página de "
@@ -89,16 +107,21 @@ private slots:
     {
         QFETCH(QString, text);
         QFETCH(bool, reverse);
-        QFETCH(QString, partial);
         QFETCH(QString, title);
         QFETCH(QString, message);
         ScopedMessageRecorder messages;
-        QCOMPARE(reverse ? mdlUsuario::DesencriptaPWD(text) : mdlUsuario::EncriptaPWD(text),
-                 partial);
+        const std::optional<QString> result =
+            reverse ? mdlUsuario::DesencriptaPWD(text) : mdlUsuario::EncriptaPWD(text);
+        QVERIFY(!result.has_value());
         QCOMPARE(messages.count(), 1);
         QCOMPARE(messages.last().kind, MsgKind::Stop);
         QCOMPARE(messages.last().title, title);
         QCOMPARE(messages.last().text, message);
+        if (!reverse) {
+            messages.clear();
+            QVERIFY(!mdlEncrypta().Encryptedstring(text).has_value());
+            QCOMPARE(messages.count(), 1);
+        }
     }
 
     void digits_data()
