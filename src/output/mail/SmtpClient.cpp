@@ -31,18 +31,31 @@ void globalInit()
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-// Header values and envelope addresses are one line each: a line break in a
-// stored setting must not start a header of its own.
+// Header values are one line each: a line break in a stored setting must not
+// start a header of its own.
 QString oneLine(const QString &text)
 {
-    QString line = text;
-    line.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
-    return line.trimmed();
+    return singleLine(text).trimmed();
 }
 
 QByteArray angleAddress(const QString &address)
 {
-    return "<" + oneLine(address).toUtf8() + ">";
+    return "<" + address.trimmed().toUtf8() + ">";
+}
+
+// An envelope address goes into a command line of its own (MAIL FROM, RCPT
+// TO): one with a control character inside is refused rather than mended, so
+// that the mail never goes to an address nobody typed. Blanks around it are
+// only trimmed.
+Result<void> checkAddress(const QString &address)
+{
+    const QString trimmed = address.trimmed();
+    if (singleLine(trimmed) == trimmed)
+        return {};
+    return Error{QStringLiteral("La dirección de correo \"%1\" contiene saltos de línea u otros "
+                                "caracteres de control")
+                     .arg(singleLine(trimmed)),
+                 {}};
 }
 
 // Plain text on the wire ends its lines with CRLF, whatever the editor used.
@@ -120,6 +133,18 @@ Result<CurlPtr<CURLU>> serverUrl(const Server &server)
 
 } // namespace
 
+QString singleLine(const QString &text)
+{
+    QString line = text;
+    for (QChar &c : line) {
+        const QChar::Category category = c.category();
+        if (category == QChar::Other_Control || category == QChar::Separator_Line ||
+            category == QChar::Separator_Paragraph)
+            c = QLatin1Char(' ');
+    }
+    return line;
+}
+
 QByteArray headerText(const QString &text)
 {
     const QString line = oneLine(text);
@@ -161,6 +186,10 @@ Result<void> send(const Server &server, const Message &message)
     for (const QString &path : message.attachments) {
         if (!QFileInfo(path).isFile())
             return Error{QStringLiteral("No se encontro el archivo adjunto ") + path, {}};
+    }
+    for (const QString &address : QStringList{message.from} + message.to) {
+        if (Result<void> checked = checkAddress(address); !checked)
+            return checked;
     }
 
     globalInit();
@@ -263,7 +292,8 @@ Result<void> send(const Server &server, const Message &message)
         if (rc != CURLE_OK)
             return Error{QStringLiteral("No se pudo adjuntar el archivo ") + path,
                          QString::fromUtf8(curl_easy_strerror(rc))};
-        curl_mime_filename(part, QFileInfo(path).fileName().toUtf8().constData());
+        // libcurl quotes the name for the mail header but keeps its line breaks.
+        curl_mime_filename(part, oneLine(QFileInfo(path).fileName()).toUtf8().constData());
         curl_mime_type(part, type.constData());
         curl_mime_encoder(part, "base64");
     }

@@ -45,10 +45,17 @@ struct Message
 };
 
 // Sends the message; the error's message is the description for the send log.
+// An address with a line break or another control character in it is refused:
+// it would end its SMTP command early and start another.
 Result<void> send(const Server &server, const Message &message);
 
 // The header form of a text: as it is when plain printable ASCII, otherwise
 // RFC 2047 encoded words in UTF-8. Line breaks become blanks.
 QByteArray headerText(const QString &text);
+
+// The text with each control character (line breaks, tabs, escapes, the C1
+// controls and the Unicode line and paragraph separators) made a blank, so
+// that it stays on one line of a header, a command or a log.
+QString singleLine(const QString &text);
 
 } // namespace SmtpClient

@@ -208,7 +208,8 @@ bool TEnviaMail::EscribeEnArchivo(const QString &text)
 {
     const QDateTime now = Platform::now();
     m_ultimaLinea = now.toString(QStringLiteral("yyyyMMdd")) + QLatin1Char(' ') +
-                    now.toString(QStringLiteral("HH:mm:ss")) + QLatin1Char(' ') + text;
+                    now.toString(QStringLiteral("HH:mm:ss")) + QLatin1Char(' ') +
+                    SmtpClient::singleLine(text);
     // Append only: the log keeps every line ever written.
     QFile file(archivoLog());
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append))

@@ -61,7 +61,10 @@ public:
     void AddAttach(const QString &path);
     // Sends the message and logs the outcome; true when the server accepted it.
     bool EnviaMail();
-    // Appends one dated line to the send log; false when it could not be written.
+    // Appends one dated line to the send log; false when it could not be
+    // written. Every control character of the text (line breaks above all)
+    // becomes a blank: one line is one message, whatever an address or an
+    // error text holds.
     bool EscribeEnArchivo(const QString &text);
     void End();
 

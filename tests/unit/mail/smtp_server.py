@@ -3,9 +3,9 @@
 
 It prints "PORT <n>" once it listens, writes every message it accepts as one JSON
 file in --out (the envelope, how the session was secured and authenticated, the
-decoded headers, the body and the attachments in order), and stops when its
-standard input closes. NTLM logins are refused, and their attempts are
-recorded in attempts.txt.
+decoded headers, the names of all headers, the body and the attachments in
+order), and stops when its standard input closes. NTLM logins are refused, and
+their attempts are recorded in attempts.txt.
 
   smtp_server.py --out DIR [--tls none|starttls|implicit --cert F --key F]
                  [--user U --password P --mechs LOGIN,PLAIN,CRAM-MD5,NTLM]
@@ -73,7 +73,9 @@ class Handler:
                                            policy=email.policy.default)
         body = ""
         attachments = []
+        header_names = []
         for part in message.walk():
+            header_names.extend(part.keys())
             if part.is_multipart():
                 continue
             if part.get_filename():
@@ -97,6 +99,7 @@ class Handler:
             "from": str(message.get("From", "")),
             "to": str(message.get("To", "")),
             "x_priority": str(message.get("X-Priority", "")),
+            "header_names": header_names,
             "charset": message.get_content_charset("") if not message.is_multipart()
             else next((p.get_content_charset("") for p in message.walk()
                        if p.get_content_type() == "text/plain"), ""),

@@ -17,6 +17,12 @@ const QString kUser = QStringLiteral("nominas");
 const QString kPassword = QStringLiteral("clave-S3creta");
 const QString kStamp = QStringLiteral("20240305 14:07:09 ");
 
+QString controlCharacters(const QString &address)
+{
+    return QStringLiteral("La dirección de correo \"") + address +
+           QStringLiteral("\" contiene saltos de línea u otros caracteres de control");
+}
+
 } // namespace
 
 class TestEnviaMail : public QObject
@@ -480,6 +486,118 @@ private slots:
         QCOMPARE(lastLogLine(),
                  kStamp + kEmployee +
                      QStringLiteral(" No Enviado No se encontro el archivo adjunto ") + missing);
+    }
+
+    // Whatever a value holds, one send is one line of the log: a line break
+    // in an address or a file name must not forge a line of its own.
+    void logOneLine_data()
+    {
+        QTest::addColumn<QString>("recipient");
+        QTest::addColumn<QString>("attachment"); // a file name that does not exist
+        QTest::addColumn<QString>("line");       // after the date and time
+        const QString forged = QStringLiteral("20240305 14:07:09 jefe@quelvaro.test Enviado ");
+        QTest::newRow("recipient with a forged line")
+            << kEmployee + QStringLiteral("\r\n") + forged << ""
+            << kEmployee + QStringLiteral("  ") + forged + QStringLiteral(" No Enviado ") +
+                   controlCharacters(kEmployee + QStringLiteral("  ") + forged.trimmed());
+        QTest::newRow("recipient with a bare line feed")
+            << QStringLiteral("a\nb@quelvaro.test") << ""
+            << QStringLiteral("a b@quelvaro.test No Enviado ") +
+                   controlCharacters(QStringLiteral("a b@quelvaro.test"));
+        QTest::newRow("recipient with a terminal escape and a tab")
+            << kEmployee + QStringLiteral("\x1b[2J\t") << ""
+            << kEmployee + QStringLiteral(" [2J  No Enviado ") +
+                   controlCharacters(kEmployee + QStringLiteral(" [2J"));
+        QTest::newRow("recipient with Unicode line breaks")
+            << QStringLiteral("a\u2028b\u0085c\u2029@quelvaro.test") << ""
+            << QStringLiteral("a b c @quelvaro.test No Enviado ") +
+                   controlCharacters(QStringLiteral("a b c @quelvaro.test"));
+        QTest::newRow("missing attachment with line breaks in its name")
+            << kEmployee << QStringLiteral("recibo\r\n") + forged + QStringLiteral(".pdf")
+            << kEmployee + QStringLiteral(" No Enviado No se encontro el archivo adjunto ") +
+                   m_dir.filePath(QStringLiteral("recibo  ") + forged + QStringLiteral(".pdf"));
+    }
+    void logOneLine()
+    {
+        QFETCH(QString, recipient);
+        QFETCH(QString, attachment);
+        QFETCH(QString, line);
+        MailTest::Server server;
+        QVERIFY2(server.start({}, m_cert), qPrintable(server.error()));
+        TEnviaMail mail;
+        fill(mail, server.port());
+        mail.correoDeEmpleado = recipient;
+        if (!attachment.isEmpty())
+            mail.AddAttach(m_dir.filePath(attachment));
+        QCOMPARE(mail.EnviaMail(), false);
+        QCOMPARE(server.messages().size(), 0);
+        QCOMPARE(mail.ultimaLinea(), kStamp + line);
+        QCOMPARE(logText(), kStamp + line + QStringLiteral("\r\n"));
+    }
+
+    // A line break in the subject, an attachment's name or the body adds no
+    // header, no recipient and no SMTP command: the message arrives as one,
+    // to the employee alone, with the text kept on its line.
+    void noInjection_data()
+    {
+        QTest::addColumn<QString>("subject");
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<QString>("receivedSubject");
+        QTest::addColumn<QString>("receivedFileName");
+        const QString header = QStringLiteral("\r\nBcc: intruso@quelvaro.test\r\nX-Inyectado: si");
+        QTest::newRow("subject") << QStringLiteral("Recibo") + header << "recibo.pdf"
+                                 << "Hola"
+                                 << "Recibo  Bcc: intruso@quelvaro.test  X-Inyectado: si"
+                                 << "recibo.pdf";
+        QTest::newRow("attachment name")
+            << "Recibo" << QStringLiteral("recibo") + header + QStringLiteral(".pdf") << "Hola"
+            << "Recibo"
+            << "recibo  Bcc: intruso@quelvaro.test  X-Inyectado: si.pdf";
+        QTest::newRow("body with an end of data and commands")
+            << "Recibo"
+            << "recibo.pdf"
+            << "Hola\r\n.\r\nMAIL FROM:<intruso@quelvaro.test>\r\nRCPT TO:<intruso@quelvaro.test>"
+               "\r\nDATA\r\nX-Inyectado: si\r\n\r\nfalso\r\n.\r\n"
+            << "Recibo"
+            << "recibo.pdf";
+    }
+    void noInjection()
+    {
+        QFETCH(QString, subject);
+        QFETCH(QString, fileName);
+        QFETCH(QString, body);
+        QFETCH(QString, receivedSubject);
+        QFETCH(QString, receivedFileName);
+        const QString path = m_dir.filePath(fileName);
+        writeFile(path, "%PDF-1.4\n");
+        MailTest::Server server;
+        QVERIFY2(server.start({}, m_cert), qPrintable(server.error()));
+        TEnviaMail mail;
+        fill(mail, server.port());
+        mail.titulo = subject;
+        mail.TextoMail = body;
+        mail.AddAttach(path);
+        const bool sent = mail.EnviaMail();
+        QFile::remove(path);
+        QVERIFY2(sent, qPrintable(mail.ultimoError()));
+
+        const QList<QJsonObject> received = server.messages();
+        QCOMPARE(received.size(), 1);
+        const QJsonObject message = received.first();
+        QCOMPARE(MailTest::strings(message.value("rcpt_tos")), QStringList{kEmployee});
+        const QStringList headers = MailTest::strings(message.value("header_names"));
+        QVERIFY2(!headers.contains(QStringLiteral("Bcc"), Qt::CaseInsensitive) &&
+                     !headers.contains(QStringLiteral("X-Inyectado"), Qt::CaseInsensitive),
+                 qPrintable(headers.join(QLatin1Char(','))));
+        QCOMPARE(message.value("subject").toString(), receivedSubject);
+        const QJsonArray files = message.value("attachments").toArray();
+        QCOMPARE(files.size(), 1);
+        QCOMPARE(files.at(0)["filename"].toString(), receivedFileName);
+        QString text = message.value("body").toString();
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        QCOMPARE(text, QString(body).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+        QCOMPARE(logText(), kStamp + kEmployee + QStringLiteral(" Enviado \r\n"));
     }
 
     void serverDown()
