@@ -60,11 +60,13 @@ public:
     static int ObtenTipoAutenticacion(const QString &name);
     void AddAttach(const QString &path);
     // Sends the message and logs the outcome; true when the server accepted it.
+    // A log line that cannot be written is told through MsgAlert (with the
+    // line itself), and the result still says whether the mail went.
     bool EnviaMail();
     // Appends one dated line to the send log; false when it could not be
-    // written. Every control character of the text (line breaks above all)
-    // becomes a blank: one line is one message, whatever an address or an
-    // error text holds.
+    // written, and then nothing of it is left in the file. Every control
+    // character of the text (line breaks above all) becomes a blank: one
+    // line is one message, whatever an address or an error text holds.
     bool EscribeEnArchivo(const QString &text);
     void End();
 
@@ -75,10 +77,16 @@ public:
 
     // The error description of the last send, empty after a success.
     const QString &ultimoError() const { return m_ultimoError; }
-    // The last line written to the log, without its line end.
+    // The last line written to the log, without its line end (also when it
+    // could not be written).
     const QString &ultimaLinea() const { return m_ultimaLinea; }
+    // Why the last line could not be written; empty when it was.
+    const QString &errorRegistro() const { return m_errorRegistro; }
 
 private:
+    void avisaLineaPerdida(bool enviado) const;
+
     QString m_ultimoError;
     QString m_ultimaLinea;
+    QString m_errorRegistro;
 };

@@ -3,6 +3,7 @@
 
 #include "SmtpTestServer.h"
 
+#include "core/Messages.h"
 #include "core/Paths.h"
 #include "core/Platform.h"
 #include "output/mail/TEnviaMail.h"
@@ -82,6 +83,7 @@ private slots:
     {
         Paths::setWorkDir(m_dir.path());
         QFile::remove(TEnviaMail::archivoLog());
+        QDir(m_dir.path()).rmdir(QStringLiteral("EnvioMail.log"));
     }
 
     void authenticationNumbers_data()
@@ -598,6 +600,52 @@ private slots:
         text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
         QCOMPARE(text, QString(body).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
         QCOMPARE(logText(), kStamp + kEmployee + QStringLiteral(" Enviado \r\n"));
+    }
+
+    // The mail went (or did not) whatever became of its log line; a line
+    // that could not be written is told, with the line itself.
+    void logUnwritable_data()
+    {
+        QTest::addColumn<QString>("log"); // what stands where the log should be
+        QTest::addColumn<bool>("serverUp");
+        QTest::newRow("a folder, mail sent") << "folder" << true;
+        QTest::newRow("a folder, mail not sent") << "folder" << false;
+        QTest::newRow("disk full, mail sent") << "disk full" << true;
+        QTest::newRow("disk full, mail not sent") << "disk full" << false;
+    }
+    void logUnwritable()
+    {
+        QFETCH(QString, log);
+        QFETCH(bool, serverUp);
+        if (log == QLatin1String("folder"))
+            QVERIFY(QDir(m_dir.path()).mkdir(QStringLiteral("EnvioMail.log")));
+        else
+            QVERIFY(QFile::link(QStringLiteral("/dev/full"), TEnviaMail::archivoLog()));
+        MailTest::Server server;
+        if (serverUp)
+            QVERIFY2(server.start({}, m_cert), qPrintable(server.error()));
+
+        ScopedMessageRecorder recorder;
+        TEnviaMail mail;
+        fill(mail, serverUp ? server.port() : MailTest::closedPort());
+        QCOMPARE(mail.EnviaMail(), serverUp);
+        QCOMPARE(server.messages().size(), serverUp ? 1 : 0);
+        QCOMPARE(mail.ultimoError().isEmpty(), serverUp);
+        QVERIFY(!mail.errorRegistro().isEmpty());
+        QCOMPARE(mail.ultimaLinea(),
+                 kStamp + kEmployee +
+                     (serverUp ? QStringLiteral(" Enviado ")
+                               : QStringLiteral(" No Enviado ") + mail.ultimoError()));
+        const QString told =
+            serverUp ? QStringLiteral("El correo a %1 se envió, pero su línea no se pudo "
+                                      "escribir en el registro de envíos %2: %3")
+                     : QStringLiteral("El correo a %1 no se envió, y su línea tampoco se pudo "
+                                      "escribir en el registro de envíos %2: %3");
+        QCOMPARE(recorder.count(), 1);
+        QCOMPARE(recorder.last().kind, MsgKind::Alert);
+        QCOMPARE(recorder.last().text,
+                 told.arg(kEmployee, TEnviaMail::archivoLog(), mail.errorRegistro()) +
+                     QStringLiteral("\rLínea: ") + mail.ultimaLinea());
     }
 
     void serverDown()
