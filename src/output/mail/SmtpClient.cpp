@@ -12,6 +12,10 @@
 #include <memory>
 #include <mutex>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
 namespace SmtpClient {
 
 namespace {
@@ -56,6 +60,12 @@ Result<void> checkAddress(const QString &address)
                                 "caracteres de control")
                      .arg(singleLine(trimmed)),
                  {}};
+}
+
+LoopbackCheck &loopbackCheck()
+{
+    static LoopbackCheck check;
+    return check;
 }
 
 // Plain text on the wire ends its lines with CRLF, whatever the editor used.
@@ -131,6 +141,14 @@ Result<CurlPtr<CURLU>> serverUrl(const Server &server)
     return url;
 }
 
+QString clearTextRefused(const Server &server)
+{
+    return QStringLiteral("El servidor de correo %1 no ofrece conexión cifrada (STARTTLS) y el "
+                          "correo no se envía sin cifrar a otro equipo; para permitirlo ponga "
+                          "MAILCLARO=.T. en la sección [CONFIG] de config.ini")
+        .arg(oneLine(server.host));
+}
+
 } // namespace
 
 QString singleLine(const QString &text)
@@ -143,6 +161,30 @@ QString singleLine(const QString &text)
             c = QLatin1Char(' ');
     }
     return line;
+}
+
+bool isLoopbackHost(const QString &host)
+{
+    QString name = host.trimmed();
+    if (name.size() > 2 && name.startsWith(QLatin1Char('[')) && name.endsWith(QLatin1Char(']')))
+        name = name.mid(1, name.size() - 2);
+    if (name.isEmpty() || singleLine(name) != name)
+        return false;
+    if (name.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)
+        return true;
+    const QByteArray text = name.toLatin1();
+    in_addr v4{};
+    if (inet_pton(AF_INET, text.constData(), &v4) == 1)
+        return (ntohl(v4.s_addr) >> 24) == 127;
+    in6_addr v6{};
+    if (inet_pton(AF_INET6, text.constData(), &v6) == 1)
+        return IN6_IS_ADDR_LOOPBACK(&v6) || (IN6_IS_ADDR_V4MAPPED(&v6) && v6.s6_addr[12] == 127);
+    return false;
+}
+
+void setLoopbackCheck(LoopbackCheck check)
+{
+    loopbackCheck() = std::move(check);
 }
 
 QByteArray headerText(const QString &text)
@@ -217,15 +259,22 @@ Result<void> send(const Server &server, const Message &message)
     curl_easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(handle, CURLOPT_LOW_SPEED_TIME, timeout);
 
+    // Neither SSL nor STARTTLS asked for: STARTTLS all the same when the server
+    // offers it. Going on in clear when it does not (login included) is for a
+    // server on this machine, or when the settings say so; any other server
+    // must offer STARTTLS, and libcurl sends nothing before it.
+    const LoopbackCheck &isLocal = loopbackCheck();
+    const bool loopback = isLocal ? isLocal(server.host) : isLoopbackHost(server.host);
+    const bool clearAllowed =
+        server.security == Security::None && (loopback || server.allowClearText);
     curl_easy_setopt(handle, CURLOPT_USE_SSL,
-                     server.security == Security::None ? long(CURLUSESSL_NONE)
-                                                       : long(CURLUSESSL_ALL));
+                     clearAllowed ? long(CURLUSESSL_TRY) : long(CURLUSESSL_ALL));
     // The server proves who it is before it gets the password.
     curl_easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, 2L);
     QByteArray extraCa; // must live until the transfer ends
-    // Only a TLS connection has a certificate to check.
-    if (server.security != Security::None && !server.extraCaFile.isEmpty()) {
+    // Any connection may turn to TLS now, so the company's CA is always loaded.
+    if (!server.extraCaFile.isEmpty()) {
         QFile file(server.extraCaFile);
         if (!file.open(QIODevice::ReadOnly))
             return Error{QStringLiteral("No se pudo leer el certificado ") + server.extraCaFile,
@@ -302,9 +351,12 @@ Result<void> send(const Server &server, const Message &message)
     const CURLcode rc = curl_easy_perform(handle);
     if (rc == CURLE_OK)
         return {};
-    const QString description = errorBuffer[0] != '\0' ? QString::fromUtf8(errorBuffer)
-                                                       : QString::fromUtf8(curl_easy_strerror(rc));
-    return Error{description, QString::fromUtf8(curl_easy_strerror(rc))};
+
+    const QString curlText = errorBuffer[0] != '\0' ? QString::fromUtf8(errorBuffer)
+                                                    : QString::fromUtf8(curl_easy_strerror(rc));
+    if (rc == CURLE_USE_SSL_FAILED && server.security == Security::None)
+        return Error{clearTextRefused(server), curlText};
+    return Error{curlText, QString::fromUtf8(curl_easy_strerror(rc))};
 }
 
 } // namespace SmtpClient

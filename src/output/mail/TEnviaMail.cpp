@@ -77,6 +77,7 @@ void TEnviaMail::Inicializa()
                            &correoDeEmpleado, &titulo, &SSL, &TSL, &archivoCA})
         *field = QString();
     attachFiles.clear();
+    permiteSinCifrar = false;
     m_ultimoError.clear();
     m_ultimaLinea.clear();
     m_errorRegistro.clear();
@@ -122,9 +123,13 @@ bool TEnviaMail::CargaConfiguracionMail()
     if (rows.isEmpty())
         Puerto = QStringLiteral("0");
 
-    const QString ca = IniFile(Paths::configIni())
-                           .GetEntry(QStringLiteral("CONFIG"), QStringLiteral("MailCA"), "");
+    const IniFile ini(Paths::configIni());
+    const QString ca = ini.GetEntry(QStringLiteral("CONFIG"), QStringLiteral("MailCA"), "");
     archivoCA = ca.isEmpty() ? QString() : Paths::resolve(ca);
+    // A logical of this file: ".T." allows, anything else (".F.", nothing) does not.
+    permiteSinCifrar = ini.GetEntry(QStringLiteral("CONFIG"), QStringLiteral("MAILCLARO"), "")
+                           .trimmed()
+                           .compare(QLatin1String(".T."), Qt::CaseInsensitive) == 0;
     return true;
 }
 
@@ -180,6 +185,7 @@ bool TEnviaMail::EnviaMail()
     server.auth = curlAuth(ObtenTipoAutenticacion(tipoAutenticacion));
     server.extraCaFile = archivoCA;
     server.timeoutSeconds = timeout;
+    server.allowClearText = permiteSinCifrar;
 
     SmtpClient::Message message;
     message.from = Mail;

@@ -42,6 +42,10 @@ public:
     // the company's own authority: [CONFIG] MailCA of config.ini, read by
     // CargaConfiguracionMail; a relative path is taken from the working folder.
     QString archivoCA;
+    // Whether the login and the message may go in clear to a server on another
+    // machine that offers no STARTTLS: [CONFIG] MAILCLARO=.T. of config.ini, read
+    // by CargaConfiguracionMail. A server on this machine never needs it.
+    bool permiteSinCifrar = false;
     int timeout = 120; // seconds of waiting for the server at each step
 
     void Inicializa();

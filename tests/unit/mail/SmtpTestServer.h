@@ -155,16 +155,18 @@ public:
         return list;
     }
 
-    // The NTLM logins the server was asked for and refused.
-    QStringList attempts() const
-    {
-        QFile file(m_out.filePath(QStringLiteral("attempts.txt")));
-        if (!file.open(QIODevice::ReadOnly))
-            return {};
-        return QString::fromLatin1(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    }
+    // The logins the client tried, by mechanism, in order (NTLM ones are all refused).
+    QStringList attempts() const { return lines(QStringLiteral("attempts.txt")); }
 
 private:
+    QStringList lines(const QString &name) const
+    {
+        QFile file(m_out.filePath(name));
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+
     QTemporaryDir m_out;
     QProcess m_process;
     int m_port = 0;

@@ -4,8 +4,8 @@
 It prints "PORT <n>" once it listens, writes every message it accepts as one JSON
 file in --out (the envelope, how the session was secured and authenticated, the
 decoded headers, the names of all headers, the body and the attachments in
-order), and stops when its standard input closes. NTLM logins are refused, and
-their attempts are recorded in attempts.txt.
+order), and stops when its standard input closes. Every login the client tries
+is recorded in attempts.txt by its mechanism; NTLM logins are refused.
 
   smtp_server.py --out DIR [--tls none|starttls|implicit --cert F --key F]
                  [--user U --password P --mechs LOGIN,PLAIN,CRAM-MD5,NTLM]
@@ -43,6 +43,7 @@ class Handler:
         user, _, digest = answer.decode("utf-8", "replace").rpartition(" ")
         expected = hmac.new(self.args.password.encode(), challenge, "md5").hexdigest()
         ok = user == self.args.user and hmac.compare_digest(digest, expected)
+        self.attempt("CRAM-MD5")
         if ok:
             server.session.quelvaro_mechanism = "CRAM-MD5"
         return AuthResult(success=ok, handled=False,
@@ -56,11 +57,16 @@ class Handler:
         else:
             first = await server.challenge_auth(b"", encode_to_b64=False)
         if first is not MISSING and first.startswith(b"NTLMSSP\x00"):
-            with open(os.path.join(self.args.out, "attempts.txt"), "a") as f:
-                f.write("NTLM\n")
+            self.attempt("NTLM")
         return AuthResult(success=False, handled=False)
 
+    def attempt(self, mechanism):
+        with open(os.path.join(self.args.out, "attempts.txt"), "a") as f:
+            f.write(mechanism + "\n")
+
     def authenticate(self, server, session, envelope, mechanism, auth_data):
+        if mechanism in ("LOGIN", "PLAIN"):
+            self.attempt(mechanism)
         ok = (auth_data.login.decode() == self.args.user
               and auth_data.password.decode() == self.args.password)
         if ok:

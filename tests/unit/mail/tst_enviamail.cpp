@@ -6,6 +6,7 @@
 #include "core/Messages.h"
 #include "core/Paths.h"
 #include "core/Platform.h"
+#include "output/mail/SmtpClient.h"
 #include "output/mail/TEnviaMail.h"
 
 #include <QTest>
@@ -23,6 +24,20 @@ QString controlCharacters(const QString &address)
     return QStringLiteral("La dirección de correo \"") + address +
            QStringLiteral("\" contiene saltos de línea u otros caracteres de control");
 }
+
+// While it lives, the local test server counts as another machine.
+class SeenAsRemote
+{
+public:
+    explicit SeenAsRemote(bool remote)
+    {
+        if (remote)
+            SmtpClient::setLoopbackCheck([](const QString &) { return false; });
+    }
+    ~SeenAsRemote() { SmtpClient::setLoopbackCheck({}); }
+    SeenAsRemote(const SeenAsRemote &) = delete;
+    SeenAsRemote &operator=(const SeenAsRemote &) = delete;
+};
 
 } // namespace
 
@@ -294,15 +309,17 @@ private slots:
             << "no-existe.pem"
             << "No se pudo leer el certificado " + m_dir.filePath("no-existe.pem") << ""
             << "";
-        QTest::newRow("certificate file unused without TLS") << "none" << false << ""
-                                                             << "No"
-                                                             << "No"
-                                                             << ""
-                                                             << ""
-                                                             << "no-existe.pem"
-                                                             << ""
-                                                             << "none"
-                                                             << "";
+        // Without SSL or TSL the connection still turns to TLS when the server
+        // offers STARTTLS, so the certificate is always needed.
+        QTest::newRow("certificate file missing, neither SSL nor TSL")
+            << "none" << false << ""
+            << "No"
+            << "No"
+            << ""
+            << ""
+            << "no-existe.pem"
+            << "No se pudo leer el certificado " + m_dir.filePath("no-existe.pem") << ""
+            << "";
     }
     void send()
     {
@@ -646,6 +663,115 @@ private slots:
         QCOMPARE(recorder.last().text,
                  told.arg(kEmployee, TEnviaMail::archivoLog(), mail.errorRegistro()) +
                      QStringLiteral("\rLínea: ") + mail.ultimaLinea());
+    }
+
+    void loopbackHosts_data()
+    {
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<bool>("loopback");
+        QTest::newRow("127.0.0.1") << "127.0.0.1" << true;
+        QTest::newRow("the whole 127/8") << "127.255.255.254" << true;
+        QTest::newRow("blanks around") << " 127.0.0.1 " << true;
+        QTest::newRow("::1") << "::1" << true;
+        QTest::newRow("::1 bracketed") << "[::1]" << true;
+        QTest::newRow("::1 written out") << "0:0:0:0:0:0:0:1" << true;
+        QTest::newRow("IPv4-mapped loopback") << "::ffff:127.0.0.1" << true;
+        QTest::newRow("localhost") << "localhost" << true;
+        QTest::newRow("localhost in capitals") << "LocalHost" << true;
+        QTest::newRow("128.0.0.1") << "128.0.0.1" << false;
+        QTest::newRow("126.255.255.255") << "126.255.255.255" << false;
+        QTest::newRow("private network") << "192.168.1.10" << false;
+        QTest::newRow("any address") << "0.0.0.0" << false;
+        QTest::newRow("IPv6 any") << "::" << false;
+        QTest::newRow("IPv6 ::2") << "::2" << false;
+        QTest::newRow("IPv4-mapped other") << "::ffff:10.0.0.1" << false;
+        QTest::newRow("link-local IPv6") << "fe80::1" << false;
+        QTest::newRow("a name") << "smtp.empresa.mx" << false;
+        QTest::newRow("a name beginning with localhost") << "localhost.empresa.mx" << false;
+        QTest::newRow("a name that reads like an address") << "127.0.0.1.nip.io" << false;
+        QTest::newRow("shorthand address") << "127.1" << false;
+        QTest::newRow("address and port") << "127.0.0.1:25" << false;
+        QTest::newRow("line break inside") << "127.0.0.1\nsmtp.empresa.mx" << false;
+        QTest::newRow("empty") << "" << false;
+    }
+    void loopbackHosts()
+    {
+        QFETCH(QString, host);
+        QFETCH(bool, loopback);
+        QCOMPARE(SmtpClient::isLoopbackHost(host), loopback);
+    }
+
+    // Neither SSL nor TSL: STARTTLS whenever the server offers it; without it,
+    // the login and the message go in clear only to this machine or when
+    // MAILCLARO allows it. "attempts" are the logins the server saw.
+    void clearText_data()
+    {
+        QTest::addColumn<QString>("serverTls");
+        QTest::addColumn<bool>("login");
+        QTest::addColumn<bool>("remote");
+        QTest::addColumn<bool>("allowed");
+        QTest::addColumn<QString>("security"); // empty: refused
+        QTest::addColumn<QStringList>("attempts");
+        const QStringList login{QStringLiteral("LOGIN")};
+        QTest::newRow("this machine, STARTTLS offered: taken")
+            << "starttls" << true << false << false << "starttls" << login;
+        QTest::newRow("this machine, no STARTTLS: clear")
+            << "none" << true << false << false << "none" << login;
+        QTest::newRow("another machine, STARTTLS offered: taken")
+            << "starttls" << true << true << false << "starttls" << login;
+        QTest::newRow("another machine, no STARTTLS: refused")
+            << "none" << true << true << false << "" << QStringList();
+        QTest::newRow("another machine, no STARTTLS, no login: refused")
+            << "none" << false << true << false << "" << QStringList();
+        QTest::newRow("another machine, no STARTTLS, MAILCLARO: clear")
+            << "none" << true << true << true << "none" << login;
+        QTest::newRow("another machine, STARTTLS offered, MAILCLARO: taken")
+            << "starttls" << true << true << true << "starttls" << login;
+    }
+    void clearText()
+    {
+        QFETCH(QString, serverTls);
+        QFETCH(bool, login);
+        QFETCH(bool, remote);
+        QFETCH(bool, allowed);
+        QFETCH(QString, security);
+        QFETCH(QStringList, attempts);
+        MailTest::Options options;
+        options.tls = serverTls;
+        if (login) {
+            options.user = kUser;
+            options.password = kPassword;
+        }
+        MailTest::Server server;
+        QVERIFY2(server.start(options, m_cert), qPrintable(server.error()));
+        const SeenAsRemote seen(remote);
+        TEnviaMail mail;
+        fill(mail, server.port());
+        mail.archivoCA = m_cert.cert;
+        mail.permiteSinCifrar = allowed;
+        if (login) {
+            mail.mail_user = kUser;
+            mail.mail_pwd = kPassword;
+            mail.tipoAutenticacion = QStringLiteral("AUTH LOGIN");
+        }
+        const bool sent = mail.EnviaMail();
+        const QList<QJsonObject> received = server.messages();
+        QCOMPARE(server.attempts(), attempts);
+        if (security.isEmpty()) {
+            const QString refused =
+                QStringLiteral("El servidor de correo 127.0.0.1 no ofrece conexión cifrada "
+                               "(STARTTLS) y el correo no se envía sin cifrar a otro equipo; para "
+                               "permitirlo ponga MAILCLARO=.T. en la sección [CONFIG] de "
+                               "config.ini");
+            QCOMPARE(sent, false);
+            QCOMPARE(mail.ultimoError(), refused);
+            QCOMPARE(lastLogLine(), kStamp + kEmployee + QStringLiteral(" No Enviado ") + refused);
+            QCOMPARE(received.size(), 0);
+        } else {
+            QVERIFY2(sent, qPrintable(mail.ultimoError()));
+            QCOMPARE(received.size(), 1);
+            QCOMPARE(received.first().value("security").toString(), security);
+        }
     }
 
     void serverDown()
