@@ -141,6 +141,14 @@ Result<CurlPtr<CURLU>> serverUrl(const Server &server)
     return url;
 }
 
+QString timeoutText(const Server &server)
+{
+    return QStringLiteral("El servidor de correo %1 no respondió en %2 %3")
+        .arg(oneLine(server.host))
+        .arg(server.timeoutSeconds)
+        .arg(server.timeoutSeconds == 1 ? QStringLiteral("segundo") : QStringLiteral("segundos"));
+}
+
 QString clearTextRefused(const Server &server)
 {
     return QStringLiteral("El servidor de correo %1 no ofrece conexión cifrada (STARTTLS) y el "
@@ -252,7 +260,8 @@ Result<void> send(const Server &server, const Message &message)
 
     // The time-out is how long we wait for the server, at each step: to
     // connect, for each reply, and while an upload makes no progress. A large
-    // attachment on a slow line is not cut off as long as it moves.
+    // attachment on a slow line is not cut off as long as it moves, so there is
+    // no limit on the whole transfer.
     const long timeout = server.timeoutSeconds;
     curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, timeout);
     curl_easy_setopt(handle, CURLOPT_SERVER_RESPONSE_TIMEOUT, timeout);
@@ -352,8 +361,20 @@ Result<void> send(const Server &server, const Message &message)
     if (rc == CURLE_OK)
         return {};
 
+    // libcurl keeps a connection it still thinks usable, and cleaning the
+    // handle up says QUIT on it and waits for the answer: a server that fell
+    // silent after the message (or at any step that leaves the connection
+    // open) would hold us for the time-out once more before the failure could
+    // be told. After a failure the server is not asked anything again.
+    curl_socket_t socket = CURL_SOCKET_BAD;
+    if (curl_easy_getinfo(handle, CURLINFO_ACTIVESOCKET, &socket) == CURLE_OK &&
+        socket != CURL_SOCKET_BAD)
+        ::shutdown(socket, SHUT_RDWR);
+
     const QString curlText = errorBuffer[0] != '\0' ? QString::fromUtf8(errorBuffer)
                                                     : QString::fromUtf8(curl_easy_strerror(rc));
+    if (rc == CURLE_OPERATION_TIMEDOUT)
+        return Error{timeoutText(server), curlText};
     if (rc == CURLE_USE_SSL_FAILED && server.security == Security::None)
         return Error{clearTextRefused(server), curlText};
     return Error{curlText, QString::fromUtf8(curl_easy_strerror(rc))};

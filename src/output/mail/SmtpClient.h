@@ -33,6 +33,8 @@ struct Server
     // A CA certificate file trusted besides the system's bundle, for servers
     // whose certificate is signed by the company's own authority.
     QString extraCaFile;
+    // How long we wait for the server at each step (to connect, for each reply,
+    // while an upload does not move); a stalled server is reported after it.
     int timeoutSeconds = 120;
     // Without SSL or STARTTLS asked for, the connection is still upgraded with
     // STARTTLS whenever the server offers it. When it does not, the login and

@@ -7,8 +7,14 @@ decoded headers, the names of all headers, the body and the attachments in
 order), and stops when its standard input closes. Every login the client tries
 is recorded in attempts.txt by its mechanism; NTLM logins are refused.
 
+With --stall it is no real server but a stalled one: "greeting" accepts the
+connection and never says a word; "data-end" takes a whole message and never
+answers its final dot. Whatever the client sends after that point is recorded
+in after-stall.txt, and ended.txt appears once the client has closed.
+
   smtp_server.py --out DIR [--tls none|starttls|implicit --cert F --key F]
                  [--user U --password P --mechs LOGIN,PLAIN,CRAM-MD5,NTLM]
+                 [--stall greeting|data-end]
 """
 
 import argparse
@@ -120,6 +126,63 @@ class Handler:
         return "250 OK"
 
 
+async def stall(args):
+    """A server that falls silent: at once, or after taking a whole message."""
+
+    def record(name, text):
+        with open(os.path.join(args.out, name), "a", encoding="utf-8") as f:
+            f.write(text)
+
+    async def session(reader, writer):
+        silent = args.stall == "greeting"
+        in_data = False
+
+        async def reply(text):
+            writer.write(text.encode() + b"\r\n")
+            await writer.drain()
+
+        if not silent:
+            await reply("220 quelvaro.test ESMTP")
+        while True:
+            line = await reader.readline()
+            if not line:
+                break
+            text = line.decode("utf-8", "replace").rstrip("\r\n")
+            if silent:
+                record("after-stall.txt", text + "\n")
+            elif in_data:
+                # The message is taken whole; its final dot is never answered.
+                silent = text == "."
+            elif text[:4].upper() in ("EHLO", "HELO"):
+                await reply("250 quelvaro.test")
+            elif text[:4].upper() == "DATA":
+                in_data = True
+                await reply("354 End data with <CR><LF>.<CR><LF>")
+            elif text[:4].upper() in ("MAIL", "RCPT", "RSET", "NOOP"):
+                await reply("250 OK")
+            else:
+                await reply("502 Command not implemented")
+        writer.close()
+        record("ended.txt", "ended\n")
+
+    server = await asyncio.start_server(session, host="127.0.0.1", port=0)
+    print("PORT", server.sockets[0].getsockname()[1], flush=True)
+    await wait_for_stdin()
+    server.close()
+
+
+async def wait_for_stdin():
+    loop = asyncio.get_running_loop()
+    stop = asyncio.Event()
+
+    def wait_stdin():
+        sys.stdin.buffer.read()
+        loop.call_soon_threadsafe(stop.set)
+
+    threading.Thread(target=wait_stdin, daemon=True).start()
+    await stop.wait()
+
+
 async def serve(args):
     context = None
     if args.tls != "none":
@@ -144,15 +207,7 @@ async def serve(args):
     server = await loop.create_server(factory, host="127.0.0.1", port=0,
                                       ssl=context if args.tls == "implicit" else None)
     print("PORT", server.sockets[0].getsockname()[1], flush=True)
-
-    stop = asyncio.Event()
-
-    def wait_stdin():
-        sys.stdin.buffer.read()
-        loop.call_soon_threadsafe(stop.set)
-
-    threading.Thread(target=wait_stdin, daemon=True).start()
-    await stop.wait()
+    await wait_for_stdin()
     server.close()
     await server.wait_closed()
 
@@ -169,7 +224,9 @@ def main():
     parser.add_argument("--user", default="")
     parser.add_argument("--password", default="")
     parser.add_argument("--mechs", default="LOGIN,PLAIN")
-    asyncio.run(serve(parser.parse_args()))
+    parser.add_argument("--stall", choices=["greeting", "data-end"])
+    args = parser.parse_args()
+    asyncio.run(stall(args) if args.stall else serve(args))
 
 
 if __name__ == "__main__":

@@ -400,7 +400,7 @@ private slots:
         QFETCH(QString, mechanisms);
         QFETCH(QStringList, attempts);
         MailTest::Server server;
-        QVERIFY2(server.start({QStringLiteral("none"), kUser, kPassword, mechanisms}, m_cert),
+        QVERIFY2(server.start({QStringLiteral("none"), kUser, kPassword, mechanisms, {}}, m_cert),
                  qPrintable(server.error()));
         TEnviaMail mail;
         fill(mail, server.port());
@@ -772,6 +772,33 @@ private slots:
             QCOMPARE(received.size(), 1);
             QCOMPARE(received.first().value("security").toString(), security);
         }
+    }
+
+    // A server that falls silent is reported after the time-out asked for,
+    // and not asked anything more (a QUIT would wait for it once again).
+    void stalledServer_data()
+    {
+        QTest::addColumn<QString>("stall");
+        QTest::newRow("no greeting") << "greeting";
+        QTest::newRow("silent after the message") << "data-end";
+    }
+    void stalledServer()
+    {
+        QFETCH(QString, stall);
+        MailTest::Options options;
+        options.stall = stall;
+        MailTest::Server server;
+        QVERIFY2(server.start(options, m_cert), qPrintable(server.error()));
+        TEnviaMail mail;
+        fill(mail, server.port());
+        mail.timeout = 2;
+        QCOMPARE(mail.EnviaMail(), false);
+        const QString silent = QStringLiteral("El servidor de correo 127.0.0.1 no respondió en 2 "
+                                              "segundos");
+        QCOMPARE(mail.ultimoError(), silent);
+        QCOMPARE(lastLogLine(), kStamp + kEmployee + QStringLiteral(" No Enviado ") + silent);
+        QTRY_VERIFY_WITH_TIMEOUT(server.ended(), 30000);
+        QCOMPARE(server.afterStall(), QStringList());
     }
 
     void serverDown()
