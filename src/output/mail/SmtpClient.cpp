@@ -12,6 +12,10 @@
 #include <memory>
 #include <mutex>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
 namespace SmtpClient {
 
 namespace {
@@ -31,18 +35,37 @@ void globalInit()
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-// Header values and envelope addresses are one line each: a line break in a
-// stored setting must not start a header of its own.
+// Header values are one line each: a line break in a stored setting must not
+// start a header of its own.
 QString oneLine(const QString &text)
 {
-    QString line = text;
-    line.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
-    return line.trimmed();
+    return singleLine(text).trimmed();
 }
 
 QByteArray angleAddress(const QString &address)
 {
-    return "<" + oneLine(address).toUtf8() + ">";
+    return "<" + address.trimmed().toUtf8() + ">";
+}
+
+// An envelope address goes into a command line of its own (MAIL FROM, RCPT
+// TO): one with a control character inside is refused rather than mended, so
+// that the mail never goes to an address nobody typed. Blanks around it are
+// only trimmed.
+Result<void> checkAddress(const QString &address)
+{
+    const QString trimmed = address.trimmed();
+    if (singleLine(trimmed) == trimmed)
+        return {};
+    return Error{QStringLiteral("La dirección de correo \"%1\" contiene saltos de línea u otros "
+                                "caracteres de control")
+                     .arg(singleLine(trimmed)),
+                 {}};
+}
+
+LoopbackCheck &loopbackCheck()
+{
+    static LoopbackCheck check;
+    return check;
 }
 
 // Plain text on the wire ends its lines with CRLF, whatever the editor used.
@@ -118,7 +141,59 @@ Result<CurlPtr<CURLU>> serverUrl(const Server &server)
     return url;
 }
 
+QString timeoutText(const Server &server)
+{
+    return QStringLiteral("El servidor de correo %1 no respondió en %2 %3")
+        .arg(oneLine(server.host))
+        .arg(server.timeoutSeconds)
+        .arg(server.timeoutSeconds == 1 ? QStringLiteral("segundo") : QStringLiteral("segundos"));
+}
+
+QString clearTextRefused(const Server &server)
+{
+    return QStringLiteral("El servidor de correo %1 no ofrece conexión cifrada (STARTTLS) y el "
+                          "correo no se envía sin cifrar a otro equipo; para permitirlo ponga "
+                          "MAILCLARO=.T. en la sección [CONFIG] de config.ini")
+        .arg(oneLine(server.host));
+}
+
 } // namespace
+
+QString singleLine(const QString &text)
+{
+    QString line = text;
+    for (QChar &c : line) {
+        const QChar::Category category = c.category();
+        if (category == QChar::Other_Control || category == QChar::Separator_Line ||
+            category == QChar::Separator_Paragraph)
+            c = QLatin1Char(' ');
+    }
+    return line;
+}
+
+bool isLoopbackHost(const QString &host)
+{
+    QString name = host.trimmed();
+    if (name.size() > 2 && name.startsWith(QLatin1Char('[')) && name.endsWith(QLatin1Char(']')))
+        name = name.mid(1, name.size() - 2);
+    if (name.isEmpty() || singleLine(name) != name)
+        return false;
+    if (name.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)
+        return true;
+    const QByteArray text = name.toLatin1();
+    in_addr v4{};
+    if (inet_pton(AF_INET, text.constData(), &v4) == 1)
+        return (ntohl(v4.s_addr) >> 24) == 127;
+    in6_addr v6{};
+    if (inet_pton(AF_INET6, text.constData(), &v6) == 1)
+        return IN6_IS_ADDR_LOOPBACK(&v6) || (IN6_IS_ADDR_V4MAPPED(&v6) && v6.s6_addr[12] == 127);
+    return false;
+}
+
+void setLoopbackCheck(LoopbackCheck check)
+{
+    loopbackCheck() = std::move(check);
+}
 
 QByteArray headerText(const QString &text)
 {
@@ -162,6 +237,10 @@ Result<void> send(const Server &server, const Message &message)
         if (!QFileInfo(path).isFile())
             return Error{QStringLiteral("No se encontro el archivo adjunto ") + path, {}};
     }
+    for (const QString &address : QStringList{message.from} + message.to) {
+        if (Result<void> checked = checkAddress(address); !checked)
+            return checked;
+    }
 
     globalInit();
     CurlPtr<CURL> curl(curl_easy_init());
@@ -181,22 +260,30 @@ Result<void> send(const Server &server, const Message &message)
 
     // The time-out is how long we wait for the server, at each step: to
     // connect, for each reply, and while an upload makes no progress. A large
-    // attachment on a slow line is not cut off as long as it moves.
+    // attachment on a slow line is not cut off as long as it moves, so there is
+    // no limit on the whole transfer.
     const long timeout = server.timeoutSeconds;
     curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, timeout);
     curl_easy_setopt(handle, CURLOPT_SERVER_RESPONSE_TIMEOUT, timeout);
     curl_easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(handle, CURLOPT_LOW_SPEED_TIME, timeout);
 
+    // Neither SSL nor STARTTLS asked for: STARTTLS all the same when the server
+    // offers it. Going on in clear when it does not (login included) is for a
+    // server on this machine, or when the settings say so; any other server
+    // must offer STARTTLS, and libcurl sends nothing before it.
+    const LoopbackCheck &isLocal = loopbackCheck();
+    const bool loopback = isLocal ? isLocal(server.host) : isLoopbackHost(server.host);
+    const bool clearAllowed =
+        server.security == Security::None && (loopback || server.allowClearText);
     curl_easy_setopt(handle, CURLOPT_USE_SSL,
-                     server.security == Security::None ? long(CURLUSESSL_NONE)
-                                                       : long(CURLUSESSL_ALL));
+                     clearAllowed ? long(CURLUSESSL_TRY) : long(CURLUSESSL_ALL));
     // The server proves who it is before it gets the password.
     curl_easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, 2L);
     QByteArray extraCa; // must live until the transfer ends
-    // Only a TLS connection has a certificate to check.
-    if (server.security != Security::None && !server.extraCaFile.isEmpty()) {
+    // Any connection may turn to TLS now, so the company's CA is always loaded.
+    if (!server.extraCaFile.isEmpty()) {
         QFile file(server.extraCaFile);
         if (!file.open(QIODevice::ReadOnly))
             return Error{QStringLiteral("No se pudo leer el certificado ") + server.extraCaFile,
@@ -263,7 +350,8 @@ Result<void> send(const Server &server, const Message &message)
         if (rc != CURLE_OK)
             return Error{QStringLiteral("No se pudo adjuntar el archivo ") + path,
                          QString::fromUtf8(curl_easy_strerror(rc))};
-        curl_mime_filename(part, QFileInfo(path).fileName().toUtf8().constData());
+        // libcurl quotes the name for the mail header but keeps its line breaks.
+        curl_mime_filename(part, oneLine(QFileInfo(path).fileName()).toUtf8().constData());
         curl_mime_type(part, type.constData());
         curl_mime_encoder(part, "base64");
     }
@@ -272,9 +360,24 @@ Result<void> send(const Server &server, const Message &message)
     const CURLcode rc = curl_easy_perform(handle);
     if (rc == CURLE_OK)
         return {};
-    const QString description = errorBuffer[0] != '\0' ? QString::fromUtf8(errorBuffer)
-                                                       : QString::fromUtf8(curl_easy_strerror(rc));
-    return Error{description, QString::fromUtf8(curl_easy_strerror(rc))};
+
+    // libcurl keeps a connection it still thinks usable, and cleaning the
+    // handle up says QUIT on it and waits for the answer: a server that fell
+    // silent after the message (or at any step that leaves the connection
+    // open) would hold us for the time-out once more before the failure could
+    // be told. After a failure the server is not asked anything again.
+    curl_socket_t socket = CURL_SOCKET_BAD;
+    if (curl_easy_getinfo(handle, CURLINFO_ACTIVESOCKET, &socket) == CURLE_OK &&
+        socket != CURL_SOCKET_BAD)
+        ::shutdown(socket, SHUT_RDWR);
+
+    const QString curlText = errorBuffer[0] != '\0' ? QString::fromUtf8(errorBuffer)
+                                                    : QString::fromUtf8(curl_easy_strerror(rc));
+    if (rc == CURLE_OPERATION_TIMEDOUT)
+        return Error{timeoutText(server), curlText};
+    if (rc == CURLE_USE_SSL_FAILED && server.security == Security::None)
+        return Error{clearTextRefused(server), curlText};
+    return Error{curlText, QString::fromUtf8(curl_easy_strerror(rc))};
 }
 
 } // namespace SmtpClient

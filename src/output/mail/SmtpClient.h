@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // One message handed to an SMTP server through libcurl: the connection, the
 // login and the MIME message are all built here, so that TEnviaMail only deals
 // with its stored settings.
@@ -31,7 +33,14 @@ struct Server
     // A CA certificate file trusted besides the system's bundle, for servers
     // whose certificate is signed by the company's own authority.
     QString extraCaFile;
+    // How long we wait for the server at each step (to connect, for each reply,
+    // while an upload does not move); a stalled server is reported after it.
     int timeoutSeconds = 120;
+    // Without SSL or STARTTLS asked for, the connection is still upgraded with
+    // STARTTLS whenever the server offers it. When it does not, the login and
+    // the message go in clear only to a server on this machine, or when this
+    // is set ([CONFIG] MAILCLARO=.T. of config.ini); otherwise nothing is sent.
+    bool allowClearText = false;
 };
 
 struct Message
@@ -45,10 +54,27 @@ struct Message
 };
 
 // Sends the message; the error's message is the description for the send log.
+// An address with a line break or another control character in it is refused:
+// it would end its SMTP command early and start another.
 Result<void> send(const Server &server, const Message &message);
 
 // The header form of a text: as it is when plain printable ASCII, otherwise
 // RFC 2047 encoded words in UTF-8. Line breaks become blanks.
 QByteArray headerText(const QString &text);
+
+// The text with each control character (line breaks, tabs, escapes, the C1
+// controls and the Unicode line and paragraph separators) made a blank, so
+// that it stays on one line of a header, a command or a log.
+QString singleLine(const QString &text);
+
+// Whether a server name is this machine: an IPv4 address in 127.0.0.0/8, the
+// IPv6 loopback ::1 (also bracketed, also IPv4-mapped) or "localhost". Only
+// the text decides; nothing is looked up.
+bool isLoopbackHost(const QString &host);
+
+// The check send() uses; a test makes its local server count as another
+// machine with it. An empty function restores isLoopbackHost.
+using LoopbackCheck = std::function<bool(const QString &host)>;
+void setLoopbackCheck(LoopbackCheck check);
 
 } // namespace SmtpClient

@@ -2,6 +2,7 @@
 
 #include "core/AppData.h"
 #include "core/IniFile.h"
+#include "core/Messages.h"
 #include "core/Paths.h"
 #include "core/Platform.h"
 #include "gateway/Gateway.h"
@@ -76,8 +77,10 @@ void TEnviaMail::Inicializa()
                            &correoDeEmpleado, &titulo, &SSL, &TSL, &archivoCA})
         *field = QString();
     attachFiles.clear();
+    permiteSinCifrar = false;
     m_ultimoError.clear();
     m_ultimaLinea.clear();
+    m_errorRegistro.clear();
     ValidaArchivoErrorEnvio();
 }
 
@@ -120,9 +123,13 @@ bool TEnviaMail::CargaConfiguracionMail()
     if (rows.isEmpty())
         Puerto = QStringLiteral("0");
 
-    const QString ca = IniFile(Paths::configIni())
-                           .GetEntry(QStringLiteral("CONFIG"), QStringLiteral("MailCA"), "");
+    const IniFile ini(Paths::configIni());
+    const QString ca = ini.GetEntry(QStringLiteral("CONFIG"), QStringLiteral("MailCA"), "");
     archivoCA = ca.isEmpty() ? QString() : Paths::resolve(ca);
+    // A logical of this file: ".T." allows, anything else (".F.", nothing) does not.
+    permiteSinCifrar = ini.GetEntry(QStringLiteral("CONFIG"), QStringLiteral("MAILCLARO"), "")
+                           .trimmed()
+                           .compare(QLatin1String(".T."), Qt::CaseInsensitive) == 0;
     return true;
 }
 
@@ -178,6 +185,7 @@ bool TEnviaMail::EnviaMail()
     server.auth = curlAuth(ObtenTipoAutenticacion(tipoAutenticacion));
     server.extraCaFile = archivoCA;
     server.timeoutSeconds = timeout;
+    server.allowClearText = permiteSinCifrar;
 
     SmtpClient::Message message;
     message.from = Mail;
@@ -192,29 +200,57 @@ bool TEnviaMail::EnviaMail()
     const Result<void> sent = SmtpClient::send(server, message);
     if (sent) {
         m_ultimoError.clear();
-        EscribeEnArchivo(correoDeEmpleado + QStringLiteral(" ") + QStringLiteral("Enviado "));
+        if (!EscribeEnArchivo(correoDeEmpleado + QStringLiteral(" ") + QStringLiteral("Enviado ")))
+            avisaLineaPerdida(true);
         return true;
     }
     m_ultimoError = sent.error().message;
     // Whatever the server or the library said, the password stays out of the log.
     if (!mail_pwd.isEmpty())
         m_ultimoError.replace(mail_pwd, QStringLiteral("***"));
-    EscribeEnArchivo(correoDeEmpleado + QStringLiteral(" ") + QStringLiteral("No Enviado ") +
-                     m_ultimoError);
+    if (!EscribeEnArchivo(correoDeEmpleado + QStringLiteral(" ") + QStringLiteral("No Enviado ") +
+                          m_ultimoError))
+        avisaLineaPerdida(false);
     return false;
+}
+
+void TEnviaMail::avisaLineaPerdida(bool enviado) const
+{
+    // The mail's fate stands as it is; only its record is missing, so the
+    // line itself goes into the message for whoever keeps the record.
+    const QString destino = SmtpClient::singleLine(correoDeEmpleado);
+    const QString que = enviado
+                            ? QStringLiteral("El correo a %1 se envió, pero su línea no se pudo "
+                                             "escribir en el registro de envíos %2: %3")
+                            : QStringLiteral("El correo a %1 no se envió, y su línea tampoco se "
+                                             "pudo escribir en el registro de envíos %2: %3");
+    MsgAlert(que.arg(destino, archivoLog(), m_errorRegistro) + QStringLiteral("\r") +
+             QStringLiteral("Línea: ") + m_ultimaLinea);
 }
 
 bool TEnviaMail::EscribeEnArchivo(const QString &text)
 {
     const QDateTime now = Platform::now();
     m_ultimaLinea = now.toString(QStringLiteral("yyyyMMdd")) + QLatin1Char(' ') +
-                    now.toString(QStringLiteral("HH:mm:ss")) + QLatin1Char(' ') + text;
-    // Append only: the log keeps every line ever written.
+                    now.toString(QStringLiteral("HH:mm:ss")) + QLatin1Char(' ') +
+                    SmtpClient::singleLine(text);
+    m_errorRegistro.clear();
+    // Append only: the log keeps every line ever written. Unbuffered, the line
+    // goes down in one write, and a failure shows here rather than at close.
     QFile file(archivoLog());
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) {
+        m_errorRegistro = file.errorString();
         return false;
+    }
+    const qint64 size = file.size();
     const QByteArray line = m_ultimaLinea.toUtf8() + "\r\n";
-    return file.write(line) == line.size();
+    if (file.write(line) == line.size())
+        return true;
+    m_errorRegistro = file.errorString();
+    // A line cut short would have the next one glued to it.
+    if (file.size() > size)
+        file.resize(size);
+    return false;
 }
 
 void TEnviaMail::End()

@@ -42,6 +42,10 @@ public:
     // the company's own authority: [CONFIG] MailCA of config.ini, read by
     // CargaConfiguracionMail; a relative path is taken from the working folder.
     QString archivoCA;
+    // Whether the login and the message may go in clear to a server on another
+    // machine that offers no STARTTLS: [CONFIG] MAILCLARO=.T. of config.ini, read
+    // by CargaConfiguracionMail. A server on this machine never needs it.
+    bool permiteSinCifrar = false;
     int timeout = 120; // seconds of waiting for the server at each step
 
     void Inicializa();
@@ -60,8 +64,13 @@ public:
     static int ObtenTipoAutenticacion(const QString &name);
     void AddAttach(const QString &path);
     // Sends the message and logs the outcome; true when the server accepted it.
+    // A log line that cannot be written is told through MsgAlert (with the
+    // line itself), and the result still says whether the mail went.
     bool EnviaMail();
-    // Appends one dated line to the send log; false when it could not be written.
+    // Appends one dated line to the send log; false when it could not be
+    // written, and then nothing of it is left in the file. Every control
+    // character of the text (line breaks above all) becomes a blank: one
+    // line is one message, whatever an address or an error text holds.
     bool EscribeEnArchivo(const QString &text);
     void End();
 
@@ -72,10 +81,16 @@ public:
 
     // The error description of the last send, empty after a success.
     const QString &ultimoError() const { return m_ultimoError; }
-    // The last line written to the log, without its line end.
+    // The last line written to the log, without its line end (also when it
+    // could not be written).
     const QString &ultimaLinea() const { return m_ultimaLinea; }
+    // Why the last line could not be written; empty when it was.
+    const QString &errorRegistro() const { return m_errorRegistro; }
 
 private:
+    void avisaLineaPerdida(bool enviado) const;
+
     QString m_ultimoError;
     QString m_ultimaLinea;
+    QString m_errorRegistro;
 };

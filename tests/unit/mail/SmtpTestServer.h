@@ -76,6 +76,9 @@ struct Options
     QString user;                         // empty: no login asked
     QString password;
     QString mechanisms = QStringLiteral("LOGIN,PLAIN");
+    // Not empty: a server that falls silent instead, "greeting" (at once) or
+    // "data-end" (after taking a whole message, at its final dot).
+    QString stall;
 };
 
 class Server
@@ -98,6 +101,8 @@ public:
         if (!options.user.isEmpty())
             args << QStringLiteral("--user") << options.user << QStringLiteral("--password")
                  << options.password;
+        if (!options.stall.isEmpty())
+            args << QStringLiteral("--stall") << options.stall;
         m_process.setProcessChannelMode(QProcess::SeparateChannels);
         m_process.start(QStringLiteral("/usr/bin/python3"), args);
         if (!m_process.waitForStarted(20000)) {
@@ -155,16 +160,23 @@ public:
         return list;
     }
 
-    // The NTLM logins the server was asked for and refused.
-    QStringList attempts() const
-    {
-        QFile file(m_out.filePath(QStringLiteral("attempts.txt")));
-        if (!file.open(QIODevice::ReadOnly))
-            return {};
-        return QString::fromLatin1(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    }
+    // The logins the client tried, by mechanism, in order (NTLM ones are all refused).
+    QStringList attempts() const { return lines(QStringLiteral("attempts.txt")); }
+
+    // A stalled server: whether the client has closed its connection, and the
+    // lines it sent after the server fell silent.
+    bool ended() const { return QFile::exists(m_out.filePath(QStringLiteral("ended.txt"))); }
+    QStringList afterStall() const { return lines(QStringLiteral("after-stall.txt")); }
 
 private:
+    QStringList lines(const QString &name) const
+    {
+        QFile file(m_out.filePath(name));
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+
     QTemporaryDir m_out;
     QProcess m_process;
     int m_port = 0;

@@ -3,12 +3,18 @@
 
 It prints "PORT <n>" once it listens, writes every message it accepts as one JSON
 file in --out (the envelope, how the session was secured and authenticated, the
-decoded headers, the body and the attachments in order), and stops when its
-standard input closes. NTLM logins are refused, and their attempts are
-recorded in attempts.txt.
+decoded headers, the names of all headers, the body and the attachments in
+order), and stops when its standard input closes. Every login the client tries
+is recorded in attempts.txt by its mechanism; NTLM logins are refused.
+
+With --stall it is no real server but a stalled one: "greeting" accepts the
+connection and never says a word; "data-end" takes a whole message and never
+answers its final dot. Whatever the client sends after that point is recorded
+in after-stall.txt, and ended.txt appears once the client has closed.
 
   smtp_server.py --out DIR [--tls none|starttls|implicit --cert F --key F]
                  [--user U --password P --mechs LOGIN,PLAIN,CRAM-MD5,NTLM]
+                 [--stall greeting|data-end]
 """
 
 import argparse
@@ -43,6 +49,7 @@ class Handler:
         user, _, digest = answer.decode("utf-8", "replace").rpartition(" ")
         expected = hmac.new(self.args.password.encode(), challenge, "md5").hexdigest()
         ok = user == self.args.user and hmac.compare_digest(digest, expected)
+        self.attempt("CRAM-MD5")
         if ok:
             server.session.quelvaro_mechanism = "CRAM-MD5"
         return AuthResult(success=ok, handled=False,
@@ -56,11 +63,16 @@ class Handler:
         else:
             first = await server.challenge_auth(b"", encode_to_b64=False)
         if first is not MISSING and first.startswith(b"NTLMSSP\x00"):
-            with open(os.path.join(self.args.out, "attempts.txt"), "a") as f:
-                f.write("NTLM\n")
+            self.attempt("NTLM")
         return AuthResult(success=False, handled=False)
 
+    def attempt(self, mechanism):
+        with open(os.path.join(self.args.out, "attempts.txt"), "a") as f:
+            f.write(mechanism + "\n")
+
     def authenticate(self, server, session, envelope, mechanism, auth_data):
+        if mechanism in ("LOGIN", "PLAIN"):
+            self.attempt(mechanism)
         ok = (auth_data.login.decode() == self.args.user
               and auth_data.password.decode() == self.args.password)
         if ok:
@@ -73,7 +85,9 @@ class Handler:
                                            policy=email.policy.default)
         body = ""
         attachments = []
+        header_names = []
         for part in message.walk():
+            header_names.extend(part.keys())
             if part.is_multipart():
                 continue
             if part.get_filename():
@@ -97,6 +111,7 @@ class Handler:
             "from": str(message.get("From", "")),
             "to": str(message.get("To", "")),
             "x_priority": str(message.get("X-Priority", "")),
+            "header_names": header_names,
             "charset": message.get_content_charset("") if not message.is_multipart()
             else next((p.get_content_charset("") for p in message.walk()
                        if p.get_content_type() == "text/plain"), ""),
@@ -109,6 +124,63 @@ class Handler:
         # Written before the reply, so the client's success means the file is there.
         os.replace(path + ".tmp", path)
         return "250 OK"
+
+
+async def stall(args):
+    """A server that falls silent: at once, or after taking a whole message."""
+
+    def record(name, text):
+        with open(os.path.join(args.out, name), "a", encoding="utf-8") as f:
+            f.write(text)
+
+    async def session(reader, writer):
+        silent = args.stall == "greeting"
+        in_data = False
+
+        async def reply(text):
+            writer.write(text.encode() + b"\r\n")
+            await writer.drain()
+
+        if not silent:
+            await reply("220 quelvaro.test ESMTP")
+        while True:
+            line = await reader.readline()
+            if not line:
+                break
+            text = line.decode("utf-8", "replace").rstrip("\r\n")
+            if silent:
+                record("after-stall.txt", text + "\n")
+            elif in_data:
+                # The message is taken whole; its final dot is never answered.
+                silent = text == "."
+            elif text[:4].upper() in ("EHLO", "HELO"):
+                await reply("250 quelvaro.test")
+            elif text[:4].upper() == "DATA":
+                in_data = True
+                await reply("354 End data with <CR><LF>.<CR><LF>")
+            elif text[:4].upper() in ("MAIL", "RCPT", "RSET", "NOOP"):
+                await reply("250 OK")
+            else:
+                await reply("502 Command not implemented")
+        writer.close()
+        record("ended.txt", "ended\n")
+
+    server = await asyncio.start_server(session, host="127.0.0.1", port=0)
+    print("PORT", server.sockets[0].getsockname()[1], flush=True)
+    await wait_for_stdin()
+    server.close()
+
+
+async def wait_for_stdin():
+    loop = asyncio.get_running_loop()
+    stop = asyncio.Event()
+
+    def wait_stdin():
+        sys.stdin.buffer.read()
+        loop.call_soon_threadsafe(stop.set)
+
+    threading.Thread(target=wait_stdin, daemon=True).start()
+    await stop.wait()
 
 
 async def serve(args):
@@ -135,15 +207,7 @@ async def serve(args):
     server = await loop.create_server(factory, host="127.0.0.1", port=0,
                                       ssl=context if args.tls == "implicit" else None)
     print("PORT", server.sockets[0].getsockname()[1], flush=True)
-
-    stop = asyncio.Event()
-
-    def wait_stdin():
-        sys.stdin.buffer.read()
-        loop.call_soon_threadsafe(stop.set)
-
-    threading.Thread(target=wait_stdin, daemon=True).start()
-    await stop.wait()
+    await wait_for_stdin()
     server.close()
     await server.wait_closed()
 
@@ -160,7 +224,9 @@ def main():
     parser.add_argument("--user", default="")
     parser.add_argument("--password", default="")
     parser.add_argument("--mechs", default="LOGIN,PLAIN")
-    asyncio.run(serve(parser.parse_args()))
+    parser.add_argument("--stall", choices=["greeting", "data-end"])
+    args = parser.parse_args()
+    asyncio.run(stall(args) if args.stall else serve(args))
 
 
 if __name__ == "__main__":

@@ -3,8 +3,10 @@
 
 #include "SmtpTestServer.h"
 
+#include "core/Messages.h"
 #include "core/Paths.h"
 #include "core/Platform.h"
+#include "output/mail/SmtpClient.h"
 #include "output/mail/TEnviaMail.h"
 
 #include <QTest>
@@ -16,6 +18,26 @@ const QString kEmployee = QStringLiteral("empleado@quelvaro.test");
 const QString kUser = QStringLiteral("nominas");
 const QString kPassword = QStringLiteral("clave-S3creta");
 const QString kStamp = QStringLiteral("20240305 14:07:09 ");
+
+QString controlCharacters(const QString &address)
+{
+    return QStringLiteral("La dirección de correo \"") + address +
+           QStringLiteral("\" contiene saltos de línea u otros caracteres de control");
+}
+
+// While it lives, the local test server counts as another machine.
+class SeenAsRemote
+{
+public:
+    explicit SeenAsRemote(bool remote)
+    {
+        if (remote)
+            SmtpClient::setLoopbackCheck([](const QString &) { return false; });
+    }
+    ~SeenAsRemote() { SmtpClient::setLoopbackCheck({}); }
+    SeenAsRemote(const SeenAsRemote &) = delete;
+    SeenAsRemote &operator=(const SeenAsRemote &) = delete;
+};
 
 } // namespace
 
@@ -76,6 +98,7 @@ private slots:
     {
         Paths::setWorkDir(m_dir.path());
         QFile::remove(TEnviaMail::archivoLog());
+        QDir(m_dir.path()).rmdir(QStringLiteral("EnvioMail.log"));
     }
 
     void authenticationNumbers_data()
@@ -286,15 +309,17 @@ private slots:
             << "no-existe.pem"
             << "No se pudo leer el certificado " + m_dir.filePath("no-existe.pem") << ""
             << "";
-        QTest::newRow("certificate file unused without TLS") << "none" << false << ""
-                                                             << "No"
-                                                             << "No"
-                                                             << ""
-                                                             << ""
-                                                             << "no-existe.pem"
-                                                             << ""
-                                                             << "none"
-                                                             << "";
+        // Without SSL or TSL the connection still turns to TLS when the server
+        // offers STARTTLS, so the certificate is always needed.
+        QTest::newRow("certificate file missing, neither SSL nor TSL")
+            << "none" << false << ""
+            << "No"
+            << "No"
+            << ""
+            << ""
+            << "no-existe.pem"
+            << "No se pudo leer el certificado " + m_dir.filePath("no-existe.pem") << ""
+            << "";
     }
     void send()
     {
@@ -375,7 +400,7 @@ private slots:
         QFETCH(QString, mechanisms);
         QFETCH(QStringList, attempts);
         MailTest::Server server;
-        QVERIFY2(server.start({QStringLiteral("none"), kUser, kPassword, mechanisms}, m_cert),
+        QVERIFY2(server.start({QStringLiteral("none"), kUser, kPassword, mechanisms, {}}, m_cert),
                  qPrintable(server.error()));
         TEnviaMail mail;
         fill(mail, server.port());
@@ -480,6 +505,300 @@ private slots:
         QCOMPARE(lastLogLine(),
                  kStamp + kEmployee +
                      QStringLiteral(" No Enviado No se encontro el archivo adjunto ") + missing);
+    }
+
+    // Whatever a value holds, one send is one line of the log: a line break
+    // in an address or a file name must not forge a line of its own.
+    void logOneLine_data()
+    {
+        QTest::addColumn<QString>("recipient");
+        QTest::addColumn<QString>("attachment"); // a file name that does not exist
+        QTest::addColumn<QString>("line");       // after the date and time
+        const QString forged = QStringLiteral("20240305 14:07:09 jefe@quelvaro.test Enviado ");
+        QTest::newRow("recipient with a forged line")
+            << kEmployee + QStringLiteral("\r\n") + forged << ""
+            << kEmployee + QStringLiteral("  ") + forged + QStringLiteral(" No Enviado ") +
+                   controlCharacters(kEmployee + QStringLiteral("  ") + forged.trimmed());
+        QTest::newRow("recipient with a bare line feed")
+            << QStringLiteral("a\nb@quelvaro.test") << ""
+            << QStringLiteral("a b@quelvaro.test No Enviado ") +
+                   controlCharacters(QStringLiteral("a b@quelvaro.test"));
+        QTest::newRow("recipient with a terminal escape and a tab")
+            << kEmployee + QStringLiteral("\x1b[2J\t") << ""
+            << kEmployee + QStringLiteral(" [2J  No Enviado ") +
+                   controlCharacters(kEmployee + QStringLiteral(" [2J"));
+        QTest::newRow("recipient with Unicode line breaks")
+            << QStringLiteral("a\u2028b\u0085c\u2029@quelvaro.test") << ""
+            << QStringLiteral("a b c @quelvaro.test No Enviado ") +
+                   controlCharacters(QStringLiteral("a b c @quelvaro.test"));
+        QTest::newRow("missing attachment with line breaks in its name")
+            << kEmployee << QStringLiteral("recibo\r\n") + forged + QStringLiteral(".pdf")
+            << kEmployee + QStringLiteral(" No Enviado No se encontro el archivo adjunto ") +
+                   m_dir.filePath(QStringLiteral("recibo  ") + forged + QStringLiteral(".pdf"));
+    }
+    void logOneLine()
+    {
+        QFETCH(QString, recipient);
+        QFETCH(QString, attachment);
+        QFETCH(QString, line);
+        MailTest::Server server;
+        QVERIFY2(server.start({}, m_cert), qPrintable(server.error()));
+        TEnviaMail mail;
+        fill(mail, server.port());
+        mail.correoDeEmpleado = recipient;
+        if (!attachment.isEmpty())
+            mail.AddAttach(m_dir.filePath(attachment));
+        QCOMPARE(mail.EnviaMail(), false);
+        QCOMPARE(server.messages().size(), 0);
+        QCOMPARE(mail.ultimaLinea(), kStamp + line);
+        QCOMPARE(logText(), kStamp + line + QStringLiteral("\r\n"));
+    }
+
+    // A line break in the subject, an attachment's name or the body adds no
+    // header, no recipient and no SMTP command: the message arrives as one,
+    // to the employee alone, with the text kept on its line.
+    void noInjection_data()
+    {
+        QTest::addColumn<QString>("subject");
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<QString>("receivedSubject");
+        QTest::addColumn<QString>("receivedFileName");
+        const QString header = QStringLiteral("\r\nBcc: intruso@quelvaro.test\r\nX-Inyectado: si");
+        QTest::newRow("subject") << QStringLiteral("Recibo") + header << "recibo.pdf"
+                                 << "Hola"
+                                 << "Recibo  Bcc: intruso@quelvaro.test  X-Inyectado: si"
+                                 << "recibo.pdf";
+        QTest::newRow("attachment name")
+            << "Recibo" << QStringLiteral("recibo") + header + QStringLiteral(".pdf") << "Hola"
+            << "Recibo"
+            << "recibo  Bcc: intruso@quelvaro.test  X-Inyectado: si.pdf";
+        QTest::newRow("body with an end of data and commands")
+            << "Recibo"
+            << "recibo.pdf"
+            << "Hola\r\n.\r\nMAIL FROM:<intruso@quelvaro.test>\r\nRCPT TO:<intruso@quelvaro.test>"
+               "\r\nDATA\r\nX-Inyectado: si\r\n\r\nfalso\r\n.\r\n"
+            << "Recibo"
+            << "recibo.pdf";
+    }
+    void noInjection()
+    {
+        QFETCH(QString, subject);
+        QFETCH(QString, fileName);
+        QFETCH(QString, body);
+        QFETCH(QString, receivedSubject);
+        QFETCH(QString, receivedFileName);
+        const QString path = m_dir.filePath(fileName);
+        writeFile(path, "%PDF-1.4\n");
+        MailTest::Server server;
+        QVERIFY2(server.start({}, m_cert), qPrintable(server.error()));
+        TEnviaMail mail;
+        fill(mail, server.port());
+        mail.titulo = subject;
+        mail.TextoMail = body;
+        mail.AddAttach(path);
+        const bool sent = mail.EnviaMail();
+        QFile::remove(path);
+        QVERIFY2(sent, qPrintable(mail.ultimoError()));
+
+        const QList<QJsonObject> received = server.messages();
+        QCOMPARE(received.size(), 1);
+        const QJsonObject message = received.first();
+        QCOMPARE(MailTest::strings(message.value("rcpt_tos")), QStringList{kEmployee});
+        const QStringList headers = MailTest::strings(message.value("header_names"));
+        QVERIFY2(!headers.contains(QStringLiteral("Bcc"), Qt::CaseInsensitive) &&
+                     !headers.contains(QStringLiteral("X-Inyectado"), Qt::CaseInsensitive),
+                 qPrintable(headers.join(QLatin1Char(','))));
+        QCOMPARE(message.value("subject").toString(), receivedSubject);
+        const QJsonArray files = message.value("attachments").toArray();
+        QCOMPARE(files.size(), 1);
+        QCOMPARE(files.at(0)["filename"].toString(), receivedFileName);
+        QString text = message.value("body").toString();
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        QCOMPARE(text, QString(body).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+        QCOMPARE(logText(), kStamp + kEmployee + QStringLiteral(" Enviado \r\n"));
+    }
+
+    // The mail went (or did not) whatever became of its log line; a line
+    // that could not be written is told, with the line itself.
+    void logUnwritable_data()
+    {
+        QTest::addColumn<QString>("log"); // what stands where the log should be
+        QTest::addColumn<bool>("serverUp");
+        QTest::newRow("a folder, mail sent") << "folder" << true;
+        QTest::newRow("a folder, mail not sent") << "folder" << false;
+        QTest::newRow("disk full, mail sent") << "disk full" << true;
+        QTest::newRow("disk full, mail not sent") << "disk full" << false;
+    }
+    void logUnwritable()
+    {
+        QFETCH(QString, log);
+        QFETCH(bool, serverUp);
+        if (log == QLatin1String("folder"))
+            QVERIFY(QDir(m_dir.path()).mkdir(QStringLiteral("EnvioMail.log")));
+        else
+            QVERIFY(QFile::link(QStringLiteral("/dev/full"), TEnviaMail::archivoLog()));
+        MailTest::Server server;
+        if (serverUp)
+            QVERIFY2(server.start({}, m_cert), qPrintable(server.error()));
+
+        ScopedMessageRecorder recorder;
+        TEnviaMail mail;
+        fill(mail, serverUp ? server.port() : MailTest::closedPort());
+        QCOMPARE(mail.EnviaMail(), serverUp);
+        QCOMPARE(server.messages().size(), serverUp ? 1 : 0);
+        QCOMPARE(mail.ultimoError().isEmpty(), serverUp);
+        QVERIFY(!mail.errorRegistro().isEmpty());
+        QCOMPARE(mail.ultimaLinea(),
+                 kStamp + kEmployee +
+                     (serverUp ? QStringLiteral(" Enviado ")
+                               : QStringLiteral(" No Enviado ") + mail.ultimoError()));
+        const QString told =
+            serverUp ? QStringLiteral("El correo a %1 se envió, pero su línea no se pudo "
+                                      "escribir en el registro de envíos %2: %3")
+                     : QStringLiteral("El correo a %1 no se envió, y su línea tampoco se pudo "
+                                      "escribir en el registro de envíos %2: %3");
+        QCOMPARE(recorder.count(), 1);
+        QCOMPARE(recorder.last().kind, MsgKind::Alert);
+        QCOMPARE(recorder.last().text,
+                 told.arg(kEmployee, TEnviaMail::archivoLog(), mail.errorRegistro()) +
+                     QStringLiteral("\rLínea: ") + mail.ultimaLinea());
+    }
+
+    void loopbackHosts_data()
+    {
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<bool>("loopback");
+        QTest::newRow("127.0.0.1") << "127.0.0.1" << true;
+        QTest::newRow("the whole 127/8") << "127.255.255.254" << true;
+        QTest::newRow("blanks around") << " 127.0.0.1 " << true;
+        QTest::newRow("::1") << "::1" << true;
+        QTest::newRow("::1 bracketed") << "[::1]" << true;
+        QTest::newRow("::1 written out") << "0:0:0:0:0:0:0:1" << true;
+        QTest::newRow("IPv4-mapped loopback") << "::ffff:127.0.0.1" << true;
+        QTest::newRow("localhost") << "localhost" << true;
+        QTest::newRow("localhost in capitals") << "LocalHost" << true;
+        QTest::newRow("128.0.0.1") << "128.0.0.1" << false;
+        QTest::newRow("126.255.255.255") << "126.255.255.255" << false;
+        QTest::newRow("private network") << "192.168.1.10" << false;
+        QTest::newRow("any address") << "0.0.0.0" << false;
+        QTest::newRow("IPv6 any") << "::" << false;
+        QTest::newRow("IPv6 ::2") << "::2" << false;
+        QTest::newRow("IPv4-mapped other") << "::ffff:10.0.0.1" << false;
+        QTest::newRow("link-local IPv6") << "fe80::1" << false;
+        QTest::newRow("a name") << "smtp.empresa.mx" << false;
+        QTest::newRow("a name beginning with localhost") << "localhost.empresa.mx" << false;
+        QTest::newRow("a name that reads like an address") << "127.0.0.1.nip.io" << false;
+        QTest::newRow("shorthand address") << "127.1" << false;
+        QTest::newRow("address and port") << "127.0.0.1:25" << false;
+        QTest::newRow("line break inside") << "127.0.0.1\nsmtp.empresa.mx" << false;
+        QTest::newRow("empty") << "" << false;
+    }
+    void loopbackHosts()
+    {
+        QFETCH(QString, host);
+        QFETCH(bool, loopback);
+        QCOMPARE(SmtpClient::isLoopbackHost(host), loopback);
+    }
+
+    // Neither SSL nor TSL: STARTTLS whenever the server offers it; without it,
+    // the login and the message go in clear only to this machine or when
+    // MAILCLARO allows it. "attempts" are the logins the server saw.
+    void clearText_data()
+    {
+        QTest::addColumn<QString>("serverTls");
+        QTest::addColumn<bool>("login");
+        QTest::addColumn<bool>("remote");
+        QTest::addColumn<bool>("allowed");
+        QTest::addColumn<QString>("security"); // empty: refused
+        QTest::addColumn<QStringList>("attempts");
+        const QStringList login{QStringLiteral("LOGIN")};
+        QTest::newRow("this machine, STARTTLS offered: taken")
+            << "starttls" << true << false << false << "starttls" << login;
+        QTest::newRow("this machine, no STARTTLS: clear")
+            << "none" << true << false << false << "none" << login;
+        QTest::newRow("another machine, STARTTLS offered: taken")
+            << "starttls" << true << true << false << "starttls" << login;
+        QTest::newRow("another machine, no STARTTLS: refused")
+            << "none" << true << true << false << "" << QStringList();
+        QTest::newRow("another machine, no STARTTLS, no login: refused")
+            << "none" << false << true << false << "" << QStringList();
+        QTest::newRow("another machine, no STARTTLS, MAILCLARO: clear")
+            << "none" << true << true << true << "none" << login;
+        QTest::newRow("another machine, STARTTLS offered, MAILCLARO: taken")
+            << "starttls" << true << true << true << "starttls" << login;
+    }
+    void clearText()
+    {
+        QFETCH(QString, serverTls);
+        QFETCH(bool, login);
+        QFETCH(bool, remote);
+        QFETCH(bool, allowed);
+        QFETCH(QString, security);
+        QFETCH(QStringList, attempts);
+        MailTest::Options options;
+        options.tls = serverTls;
+        if (login) {
+            options.user = kUser;
+            options.password = kPassword;
+        }
+        MailTest::Server server;
+        QVERIFY2(server.start(options, m_cert), qPrintable(server.error()));
+        const SeenAsRemote seen(remote);
+        TEnviaMail mail;
+        fill(mail, server.port());
+        mail.archivoCA = m_cert.cert;
+        mail.permiteSinCifrar = allowed;
+        if (login) {
+            mail.mail_user = kUser;
+            mail.mail_pwd = kPassword;
+            mail.tipoAutenticacion = QStringLiteral("AUTH LOGIN");
+        }
+        const bool sent = mail.EnviaMail();
+        const QList<QJsonObject> received = server.messages();
+        QCOMPARE(server.attempts(), attempts);
+        if (security.isEmpty()) {
+            const QString refused =
+                QStringLiteral("El servidor de correo 127.0.0.1 no ofrece conexión cifrada "
+                               "(STARTTLS) y el correo no se envía sin cifrar a otro equipo; para "
+                               "permitirlo ponga MAILCLARO=.T. en la sección [CONFIG] de "
+                               "config.ini");
+            QCOMPARE(sent, false);
+            QCOMPARE(mail.ultimoError(), refused);
+            QCOMPARE(lastLogLine(), kStamp + kEmployee + QStringLiteral(" No Enviado ") + refused);
+            QCOMPARE(received.size(), 0);
+        } else {
+            QVERIFY2(sent, qPrintable(mail.ultimoError()));
+            QCOMPARE(received.size(), 1);
+            QCOMPARE(received.first().value("security").toString(), security);
+        }
+    }
+
+    // A server that falls silent is reported after the time-out asked for,
+    // and not asked anything more (a QUIT would wait for it once again).
+    void stalledServer_data()
+    {
+        QTest::addColumn<QString>("stall");
+        QTest::newRow("no greeting") << "greeting";
+        QTest::newRow("silent after the message") << "data-end";
+    }
+    void stalledServer()
+    {
+        QFETCH(QString, stall);
+        MailTest::Options options;
+        options.stall = stall;
+        MailTest::Server server;
+        QVERIFY2(server.start(options, m_cert), qPrintable(server.error()));
+        TEnviaMail mail;
+        fill(mail, server.port());
+        mail.timeout = 2;
+        QCOMPARE(mail.EnviaMail(), false);
+        const QString silent = QStringLiteral("El servidor de correo 127.0.0.1 no respondió en 2 "
+                                              "segundos");
+        QCOMPARE(mail.ultimoError(), silent);
+        QCOMPARE(lastLogLine(), kStamp + kEmployee + QStringLiteral(" No Enviado ") + silent);
+        QTRY_VERIFY_WITH_TIMEOUT(server.ended(), 30000);
+        QCOMPARE(server.afterStall(), QStringList());
     }
 
     void serverDown()

@@ -123,6 +123,34 @@ private slots:
         QCOMPARE(recorder.count(), 0);
     }
 
+    // [CONFIG] MAILCLARO of config.ini: only the logical ".T." lets a mail go
+    // in clear to a server on another machine that offers no STARTTLS.
+    void clearTextSetting_data()
+    {
+        QTest::addColumn<QByteArray>("ini");
+        QTest::addColumn<bool>("allowed");
+        QTest::newRow("absent") << QByteArray("[CONFIG]\r\nAUTOWIN=.F.\r\n") << false;
+        QTest::newRow(".T.") << QByteArray("[CONFIG]\r\nMAILCLARO=.T.\r\n") << true;
+        QTest::newRow(".t.") << QByteArray("[CONFIG]\r\nMAILCLARO=.t.\r\n") << true;
+        QTest::newRow("key in another case") << QByteArray("[config]\r\nMailClaro=.T.\r\n") << true;
+        QTest::newRow(".F.") << QByteArray("[CONFIG]\r\nMAILCLARO=.F.\r\n") << false;
+        QTest::newRow("empty") << QByteArray("[CONFIG]\r\nMAILCLARO=\r\n") << false;
+        QTest::newRow("Si is no logical") << QByteArray("[CONFIG]\r\nMAILCLARO=Si\r\n") << false;
+        QTest::newRow("another section") << QByteArray("[VARIABLES]\r\nMAILCLARO=.T.\r\n") << false;
+    }
+    void clearTextSetting()
+    {
+        QFETCH(QByteArray, ini);
+        QFETCH(bool, allowed);
+        ScopedMessageRecorder recorder;
+        QVERIFY(store(localSettings(25)));
+        writeFile(Paths::configIni(), ini);
+        TEnviaMail mail;
+        QCOMPARE(mail.CargaConfiguracionMail(), true);
+        QCOMPARE(mail.permiteSinCifrar, allowed);
+        QCOMPARE(recorder.count(), 0);
+    }
+
     void loadWithoutConnection()
     {
         auto connection = appData().oAdo;
