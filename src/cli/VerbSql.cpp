@@ -1,8 +1,9 @@
 // sql "STATEMENT": runs one statement on the configured connection and prints
 // the columns and rows as CSV. The statement is the user's own: running it is
-// the job.
+// the job, so it needs a user with the administration permission.
 
 #include "cli/Cli.h"
+#include "cli/CliSesion.h"
 #include "cli/Csv.h"
 #include "core/AppData.h"
 #include "gateway/TSQLQuery.h"
@@ -14,8 +15,8 @@ int verbSql(const QStringList &args)
 {
     if (args.size() != 1 || args.first().trimmed().isEmpty())
         return Cli::usage(QStringLiteral("La orden sql lleva una sola instruccion entre comillas."));
-    if (!Cli::connect())
-        return 1;
+    if (!CliSesion::inicia(false, CliSesion::instrucciones()))
+        return CliSesion::codigoFallo();
     TSQLQuery query(appData().oAdo, args.first());
     query.Create();
     if (query.failed())

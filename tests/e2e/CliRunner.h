@@ -18,6 +18,13 @@ struct CliRun
     QString err;
 };
 
+// An account of the demo database and its password.
+struct CliUser
+{
+    QString name;
+    QString password;
+};
+
 class CliRunner
 {
 public:
@@ -39,11 +46,22 @@ public:
         return QStringLiteral(QUELVARO_BINARY_DIR "/bin/quelvaro-cli");
     }
 
+    // The demo accounts: every permission; A C D E K L; none.
+    static CliUser administrador()
+    {
+        return {QStringLiteral("administrador"), QStringLiteral("tolu4471")};
+    }
+    static CliUser mgarcia() { return {QStringLiteral("mgarcia"), QStringLiteral("bajio2024")}; }
+    static CliUser consulta() { return {QStringLiteral("consulta"), QStringLiteral("norte2024")}; }
+
+    // The password is never inherited: a run without QUELVARO_PASSWORD among
+    // extraEnvironment has none.
     CliRun run(const QStringList &arguments, const QStringList &extraEnvironment = {}) const
     {
         QProcess process;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.remove(QStringLiteral("QUELVARO_PASSWORD"));
         for (const QString &assignment : extraEnvironment) {
             const qsizetype eq = assignment.indexOf(QLatin1Char('='));
             env.insert(assignment.left(eq), assignment.mid(eq + 1));
@@ -56,6 +74,14 @@ public:
         result.out = QString::fromUtf8(process.readAllStandardOutput());
         result.err = QString::fromUtf8(process.readAllStandardError());
         return result;
+    }
+
+    // A run logged in as that user (--usuario before the arguments, the
+    // password in the environment).
+    CliRun runAs(const CliUser &user, const QStringList &arguments) const
+    {
+        return run(QStringList{QStringLiteral("--usuario"), user.name} + arguments,
+                   {QStringLiteral("QUELVARO_PASSWORD=") + user.password});
     }
 
 private:
