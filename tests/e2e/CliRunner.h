@@ -11,6 +11,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <functional>
+
 struct CliRun
 {
     int exitCode = -1;
@@ -55,8 +57,9 @@ public:
     static CliUser consulta() { return {QStringLiteral("consulta"), QStringLiteral("norte2024")}; }
 
     // The password is never inherited: a run without QUELVARO_PASSWORD among
-    // extraEnvironment has none.
-    CliRun run(const QStringList &arguments, const QStringList &extraEnvironment = {}) const
+    // extraEnvironment has none. prepare may change the process before it starts.
+    CliRun run(const QStringList &arguments, const QStringList &extraEnvironment = {},
+               const std::function<void(QProcess &)> &prepare = {}) const
     {
         QProcess process;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -67,6 +70,8 @@ public:
             env.insert(assignment.left(eq), assignment.mid(eq + 1));
         }
         process.setProcessEnvironment(env);
+        if (prepare)
+            prepare(process);
         process.start(binary(), QStringList{QStringLiteral("--dir"), dir()} + arguments);
         process.waitForFinished(240000);
         CliRun result;
@@ -78,10 +83,11 @@ public:
 
     // A run logged in as that user (--usuario before the arguments, the
     // password in the environment).
-    CliRun runAs(const CliUser &user, const QStringList &arguments) const
+    CliRun runAs(const CliUser &user, const QStringList &arguments,
+                 const std::function<void(QProcess &)> &prepare = {}) const
     {
         return run(QStringList{QStringLiteral("--usuario"), user.name} + arguments,
-                   {QStringLiteral("QUELVARO_PASSWORD=") + user.password});
+                   {QStringLiteral("QUELVARO_PASSWORD=") + user.password}, prepare);
     }
 
 private:
