@@ -4,14 +4,39 @@
 #include "core/AppData.h"
 #include "gateway/TAdoDataSource.h"
 
+#include <QFile>
+
 #include <cstdio>
 
 namespace Cli {
 
+namespace {
+
+// Standard output as a file of our own, so that a failed write keeps its reason.
+QFile &outFile()
+{
+    static QFile file;
+    if (!file.isOpen())
+        file.open(stdout, QIODevice::WriteOnly);
+    return file;
+}
+
+} // namespace
+
 QTextStream &out()
 {
-    static QTextStream stream(stdout);
+    static QTextStream stream(&outFile());
     return stream;
+}
+
+QString flushOut()
+{
+    out().flush();
+    if (out().status() == QTextStream::Ok)
+        return QString();
+    // A write cut short tells no reason; trying the rest once more does.
+    outFile().flush();
+    return QStringLiteral("No se pudo escribir la salida estándar: ") + outFile().errorString();
 }
 
 QTextStream &err()

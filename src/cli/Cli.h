@@ -13,6 +13,10 @@ namespace Cli {
 QTextStream &out();
 QTextStream &err();
 
+// Flushes standard output; the message for standard error when it could not be
+// written whole (a full disk), else empty. Such a run failed.
+QString flushOut();
+
 QString usageText();
 
 // Prints the problem and the usage text to standard error; returns 2.

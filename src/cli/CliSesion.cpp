@@ -30,7 +30,33 @@ bool falla(const QString &why, int code)
     return false;
 }
 
+// Whether the logged-in user holds the permission; prints why not.
+bool permite(const Permiso &permiso)
+{
+    const auto &usuario = appData().oUsuario;
+    if (usuario && usuario->TienePermiso(QStringLiteral("QV"), permiso.bloque, permiso.opcion))
+        return true;
+    return falla(QStringLiteral("El usuario %1 no tiene permiso para %2 (QV %3 %4).")
+                     .arg(g_usuario.trimmed(), permiso.para, permiso.bloque, permiso.opcion),
+                 1);
+}
+
 } // namespace
+
+Permiso administracion(const QString &para)
+{
+    return {QStringLiteral("G"), QStringLiteral("G1"), para};
+}
+
+Permiso instrucciones()
+{
+    return administracion(QStringLiteral("ejecutar instrucciones en la base de datos"));
+}
+
+Permiso recibos(const QString &para)
+{
+    return {QStringLiteral("K"), QStringLiteral("K1"), para};
+}
 
 void setOpciones(const QString &usuario, bool hayUsuario, const QString &empresas, bool hayEmpresas)
 {
@@ -55,7 +81,7 @@ int codigoFallo()
     return g_codigo;
 }
 
-bool inicia(bool requiereEmpresas)
+bool inicia(bool requiereEmpresas, const std::optional<Permiso> &permiso)
 {
     if (!g_hayUsuario)
         return falla(QStringLiteral("Falta --usuario NOMBRE."), 2);
@@ -97,6 +123,8 @@ bool inicia(bool requiereEmpresas)
     // The form's own messages ("Debe indicar…", the refusal) reach standard error.
     if (!Sesion::ValidaDatos(g_usuario, password) || !Sesion::ExisteUsuario(g_usuario, password))
         return falla(QString(), 1);
+    if (permiso && !permite(*permiso))
+        return false;
 
     if (!g_hayEmpresas)
         return true;
@@ -115,16 +143,6 @@ bool inicia(bool requiereEmpresas)
         return falla(QString(), 1);
     Principal::llenaEncabezado();
     return true;
-}
-
-bool permite(const QString &bloque, const QString &opcion)
-{
-    const auto &usuario = appData().oUsuario;
-    if (usuario && usuario->TienePermiso(QStringLiteral("QV"), bloque, opcion))
-        return true;
-    return falla(QStringLiteral("El usuario %1 no tiene permiso para este reporte (QV %2 %3).")
-                     .arg(g_usuario.trimmed(), bloque, opcion),
-                 1);
 }
 
 void termina()

@@ -1,8 +1,10 @@
 // correo: one message through the stored mail settings, for checking a mail
-// server before a receipt mailing.
+// server before a receipt mailing. It sends as the company, as the receipts
+// folder does: a user with that folder's permission (K1) only.
 //   correo --para ADDRESS --asunto S [--cuerpo-archivo F] [--adjunto FILE]...
 
 #include "cli/Cli.h"
+#include "cli/CliSesion.h"
 #include "output/mail/FormatoMail.h"
 #include "output/mail/TEnviaMail.h"
 
@@ -23,6 +25,8 @@ int verbCorreo(const QStringList &args)
     if (!hasAsunto)
         return Cli::usage(QStringLiteral("Falta --asunto ASUNTO."));
 
+    if (!CliSesion::inicia(false, CliSesion::recibos(QStringLiteral("enviar correo"))))
+        return CliSesion::codigoFallo();
     QString texto;
     if (!cuerpo.isEmpty()) {
         bool ok = false;
@@ -33,8 +37,6 @@ int verbCorreo(const QStringList &args)
         }
     }
 
-    if (!Cli::connect())
-        return 1;
     TEnviaMail mail;
     if (!mail.CargaConfiguracionMail() || !mail.ValidaDatosServidor()) {
         Cli::err() << QStringLiteral("Faltan datos de configuración del mail de envío") << Qt::endl;

@@ -1,8 +1,9 @@
 // pasivo: the labour liability folder without its page, for the jobs of each
 // payroll close. The options are the page's controls with the same defaults;
 // the same actions check the date and produce the report (to a PDF) or the
-// spreadsheet. Needs --usuario and --empresas: the liability is that of the
-// companies chosen in the session.
+// spreadsheet. Needs --usuario with the permission of the "Pasivo Laboral"
+// button (C1) and --empresas: the liability is that of the companies chosen in
+// the session.
 //
 //   pasivo [--fecha AAAA-MM-DD|hoy] [--empleados todos|sindicalizados|confianza]
 //          [--salario sueldo|integrado|laboral] [--prima si|no] [--veinte-dias si|no]
@@ -128,7 +129,8 @@ int verbPasivo(const QStringList &args)
     p.indemnizacion = *in == 0;
     p.mes304 = *me == 0;
 
-    if (!CliSesion::inicia(true) || !CliSesion::permite(QStringLiteral("C"), QStringLiteral("C1")))
+    if (!CliSesion::inicia(true, CliSesion::Permiso{QStringLiteral("C"), QStringLiteral("C1"),
+                                                    QStringLiteral("este reporte")}))
         return CliSesion::codigoFallo();
 
     if (!xls.isEmpty()) {

@@ -4,9 +4,11 @@
 // templates made for several queries). The tool for
 // checking a template without the program's windows: everything the template
 // reader and the layout noticed goes to standard error, and a template error
-// gives exit code 1.
+// gives exit code 1. The statements are the user's own: it needs a user with
+// the administration permission, asked before the template is even looked for.
 
 #include "cli/Cli.h"
+#include "cli/CliSesion.h"
 #include "core/AppData.h"
 #include "core/Paths.h"
 #include "gateway/TSQLQuery.h"
@@ -57,15 +59,6 @@ int verbReporte(const QStringList &args)
         variables.append({v.left(dot), v.mid(dot + 1, eq - dot - 1), v.mid(eq + 1)});
     }
 
-    // A path to a template, or a name in FReports/ as the folders give it.
-    QString templatePath = Paths::resolve(rest.first());
-    if (!QFileInfo(templatePath).isFile())
-        templatePath = reportTemplatePath(rest.first());
-    if (!QFileInfo(templatePath).isFile()) {
-        Cli::err() << QStringLiteral("No existe la plantilla %1.").arg(rest.first()) << Qt::endl;
-        return 1;
-    }
-
     QList<QPair<QString, QString>> sources;
     for (const QString &d : extra) {
         const qsizetype eq = d.indexOf(QLatin1Char('='));
@@ -77,9 +70,19 @@ int verbReporte(const QStringList &args)
     if (!statement.trimmed().isEmpty())
         sources.prepend({QStringLiteral("Datos"), statement});
 
-    std::vector<std::unique_ptr<TSQLQuery>> queries;
-    if (!sources.isEmpty() && !Cli::connect())
+    if (!CliSesion::inicia(false, CliSesion::instrucciones()))
+        return CliSesion::codigoFallo();
+
+    // A path to a template, or a name in FReports/ as the folders give it.
+    QString templatePath = Paths::resolve(rest.first());
+    if (!QFileInfo(templatePath).isFile())
+        templatePath = reportTemplatePath(rest.first());
+    if (!QFileInfo(templatePath).isFile()) {
+        Cli::err() << QStringLiteral("No existe la plantilla %1.").arg(rest.first()) << Qt::endl;
         return 1;
+    }
+
+    std::vector<std::unique_ptr<TSQLQuery>> queries;
     frReportManager oFr;
     oFr.LoadLangRes(QStringLiteral("spanish.xml"));
     for (const auto &source : sources) {

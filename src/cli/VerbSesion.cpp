@@ -71,19 +71,17 @@ int verbEmpresas(const QStringList &args)
 }
 
 // actualiza-bd: runs the scripts of ActualDB/ the database has not seen or that
-// changed, one line per script; 1 when the database refused a statement.
+// changed, one line per script; 1 when the database refused a statement. Needs
+// a user with the administration permission.
 int verbActualizaBd(const QStringList &args)
 {
     if (!args.isEmpty())
         return Cli::usage(QStringLiteral("Argumento desconocido: ") + args.first());
-    // Company selection runs it after the login; without --usuario the
-    // connection alone will do.
-    if (CliSesion::hayUsuario()) {
-        if (!CliSesion::inicia(false))
-            return CliSesion::codigoFallo();
-    } else if (!Cli::connect()) {
-        return 1;
-    }
+    // Company selection runs it after any login; alone it changes the database
+    // at the word of whoever runs it, so it is the administrator's.
+    if (!CliSesion::inicia(
+            false, CliSesion::administracion(QStringLiteral("actualizar la base de datos"))))
+        return CliSesion::codigoFallo();
     FailureWatch watch;
     mdlActualiza updater;
     updater.onScript = [](const QString &script, mdlActualiza::Accion accion) {

@@ -1,21 +1,22 @@
 // sql "STATEMENT": runs one statement on the configured connection and prints
 // the columns and rows as CSV. The statement is the user's own: running it is
-// the job.
+// the job, so it needs a user with the administration permission.
 
 #include "cli/Cli.h"
+#include "cli/CliSesion.h"
 #include "cli/Csv.h"
 #include "core/AppData.h"
 #include "gateway/TSQLQuery.h"
 
 #include <QDir>
-#include <QFile>
+#include <QSaveFile>
 
 int verbSql(const QStringList &args)
 {
     if (args.size() != 1 || args.first().trimmed().isEmpty())
         return Cli::usage(QStringLiteral("La orden sql lleva una sola instruccion entre comillas."));
-    if (!Cli::connect())
-        return 1;
+    if (!CliSesion::inicia(false, CliSesion::instrucciones()))
+        return CliSesion::codigoFallo();
     TSQLQuery query(appData().oAdo, args.first());
     query.Create();
     if (query.failed())
@@ -42,7 +43,10 @@ int verbDemo(const QStringList &args)
         return Cli::usage(QStringLiteral("Falta --salida CARPETA."));
     if (!Cli::connect())
         return 1;
-    QDir().mkpath(outDir);
+    if (!QDir().mkpath(outDir)) {
+        Cli::err() << QStringLiteral("No se pudo crear la carpeta ") << outDir << Qt::endl;
+        return 1;
+    }
     const struct
     {
         const char *file;
@@ -56,16 +60,29 @@ int verbDemo(const QStringList &args)
         query.Create();
         if (query.failed())
             return 1;
-        QFile file(QDir(outDir).filePath(QString::fromUtf8(listing.file)));
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-            Cli::err() << QStringLiteral("No se pudo escribir ") << file.fileName() << Qt::endl;
+        // Written aside and renamed into place: a full disk leaves no half listing.
+        QSaveFile file(QDir(outDir).absoluteFilePath(QString::fromUtf8(listing.file)));
+        QString why;
+        if (file.open(QIODevice::WriteOnly)) {
+            QTextStream stream(&file);
+            stream << Csv::line(query.FieldNames()) << '\n';
+            for (const Row &row : query.allRows())
+                stream << Csv::line(row) << '\n';
+            stream.flush();
+            if (stream.status() != QTextStream::Ok) {
+                // A write cut short tells no reason; trying the rest once more does.
+                file.flush();
+                why = file.errorString();
+                file.cancelWriting();
+            }
+        }
+        if (!file.commit()) {
+            Cli::err() << QStringLiteral("No se pudo escribir ") << file.fileName()
+                       << QStringLiteral(": ") << (why.isEmpty() ? file.errorString() : why)
+                       << Qt::endl;
             return 1;
         }
-        QTextStream stream(&file);
-        stream << Csv::line(query.FieldNames()) << '\n';
-        for (const Row &row : query.allRows())
-            stream << Csv::line(row) << '\n';
-        Cli::out() << QDir(outDir).absoluteFilePath(QString::fromUtf8(listing.file)) << '\n';
+        Cli::out() << file.fileName() << '\n';
     }
     return 0;
 }

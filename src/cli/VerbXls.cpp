@@ -4,6 +4,7 @@
 //   xlsx FILE --titulo T [--titulo2 T] -- STATEMENT
 
 #include "cli/Cli.h"
+#include "cli/CliSesion.h"
 #include "core/AppData.h"
 #include "core/Messages.h"
 #include "gateway/TSQLQuery.h"
@@ -61,8 +62,6 @@ int readArgs(const QStringList &args, bool xls, ExportArgs &out)
 // reason has been printed).
 std::unique_ptr<TSQLQuery> runStatement(const QString &statement)
 {
-    if (!Cli::connect())
-        return nullptr;
     auto query = std::make_unique<TSQLQuery>(appData().oAdo, statement);
     query->Create();
     if (query->failed())
@@ -81,6 +80,9 @@ int verbXls(const QStringList &args)
     ExportArgs a;
     if (const int rc = readArgs(args, true, a))
         return rc;
+    // Any statement: the administrator's tool.
+    if (!CliSesion::inicia(false, CliSesion::instrucciones()))
+        return CliSesion::codigoFallo();
     const std::unique_ptr<TSQLQuery> query = runStatement(a.statement);
     if (!query)
         return 1;
@@ -102,6 +104,9 @@ int verbXlsx(const QStringList &args)
     ExportArgs a;
     if (const int rc = readArgs(args, false, a))
         return rc;
+    // Any statement: the administrator's tool.
+    if (!CliSesion::inicia(false, CliSesion::instrucciones()))
+        return CliSesion::codigoFallo();
     const std::unique_ptr<TSQLQuery> query = runStatement(a.statement);
     if (!query)
         return 1;

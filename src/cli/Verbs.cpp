@@ -17,35 +17,41 @@ namespace Cli {
 const QList<Verb> &verbs()
 {
     static const QList<Verb> list = {
-        {"sql", "sql \"INSTRUCCION\"        ejecuta una instruccion y escribe columnas y filas en CSV",
+        {"sql", "sql \"INSTRUCCION\"        ejecuta una instruccion y escribe columnas y filas en CSV\n"
+                "                           (--usuario con el permiso G1, Utilerias Quelvaro)",
          verbSql},
-        {"demo", "demo --salida CARPETA     produce la salida de demostracion en CARPETA", verbDemo},
+        {"demo", "demo --salida CARPETA    produce la salida de demostracion en CARPETA (sin usuario)",
+         verbDemo},
         {"xls", "xls ARCHIVO --titulo T [--titulo2 T] [--detalle D] [--15x11] -- INSTRUCCION\n"
-                "                           escribe las filas de la instruccion en una hoja .xls",
+                "                           escribe las filas de la instruccion en una hoja .xls\n"
+                "                           (--usuario con el permiso G1, Utilerias Quelvaro)",
          verbXls},
         {"xlsx", "xlsx ARCHIVO --titulo T [--titulo2 T] -- INSTRUCCION\n"
-                 "                           escribe las filas de la instruccion en un libro .xlsx",
+                 "                           escribe las filas de la instruccion en un libro .xlsx\n"
+                 "                           (--usuario con el permiso G1, Utilerias Quelvaro)",
          verbXlsx},
         {"reporte", "reporte PLANTILLA --pdf ARCHIVO [--var CAT.NOMBRE=VALOR]... [--datos NOMBRE=INSTRUCCION]...\n"
                     "                           -- INSTRUCCION  pasa las filas de la instruccion (\"Datos\") por la\n"
-                    "                           plantilla a PDF",
+                    "                           plantilla a PDF (--usuario con el permiso G1, Utilerias Quelvaro)",
          verbReporte},
         {"correo", "correo --para DIRECCION --asunto ASUNTO [--cuerpo-archivo ARCHIVO] [--adjunto ARCHIVO]...\n"
                    "                           envia un correo con la configuracion guardada y escribe la linea\n"
-                   "                           de EnvioMail.log",
+                   "                           de EnvioMail.log (--usuario con el permiso K1, Recibos de nomina)",
          verbCorreo},
         {"empresas", "empresas                 las empresas que el usuario de --usuario puede ver (con\n"
-                     "                           --empresas, las elegidas), en CSV",
+                     "                           --empresas, las elegidas), en CSV (--usuario, sin permiso)",
          verbEmpresas},
         {"actualiza-bd", "actualiza-bd             ejecuta los scripts de ActualDB/ nuevos o cambiados; una\n"
-                         "                           linea por script",
+                         "                           linea por script (--usuario con el permiso G1, Utilerias\n"
+                         "                           Quelvaro)",
          verbActualizaBd},
         {"pasivo", "pasivo [--fecha AAAA-MM-DD|hoy] [--empleados todos|sindicalizados|confianza]\n"
                    "                           [--salario sueldo|integrado|laboral] [--prima si|no]\n"
                    "                           [--veinte-dias si|no] [--indemnizacion si|no] [--mes 30.4|30]\n"
                    "                           (--pdf ARCHIVO [--por-centro] | --xls ARCHIVO)\n"
                    "                           el pasivo laboral de las empresas elegidas, como la carpeta\n"
-                   "                           \"Pasivo Laboral\"",
+                   "                           \"Pasivo Laboral\" (--usuario con el permiso C1, Pasivo Laboral,\n"
+                   "                           y --empresas)",
          verbPasivo},
         // (new verbs: add here)
     };

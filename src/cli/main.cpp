@@ -42,6 +42,20 @@ private:
     }
 };
 
+// The exit status once standard output is flushed: what was printed must have
+// reached it whole, or the run failed.
+int finish(int rc)
+{
+    const QString problem = Cli::flushOut();
+    if (!problem.isEmpty()) {
+        Cli::err() << problem << Qt::endl;
+        if (rc == 0)
+            rc = 1;
+    }
+    Cli::err().flush();
+    return rc;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -78,8 +92,7 @@ int main(int argc, char *argv[])
         const QString &a = arguments[i];
         if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
             Cli::out() << Cli::usageText();
-            Cli::out().flush();
-            return 0;
+            return finish(0);
         }
         if (a == QLatin1String("--dir") || a == QLatin1String("--traza-sql")) {
             if (i + 1 >= arguments.size())
@@ -108,26 +121,36 @@ int main(int argc, char *argv[])
     const QString verbName = arguments[i];
     const QStringList verbArgs = arguments.mid(i + 1);
 
-    if (!trace.isEmpty()) {
-        appData().oConexion = std::make_shared<mdlConexion>();
-        appData().oConexion->cTraza = QFileInfo(trace).absoluteFilePath();
+    const Cli::Verb *verb = nullptr;
+    for (const Cli::Verb &known : Cli::verbs()) {
+        if (verbName == QLatin1String(known.name))
+            verb = &known;
     }
+    if (!verb)
+        return Cli::usage(QStringLiteral("Orden desconocida: ") + verbName);
+
+    // Relative to the folder the command was given in, before --dir moves there.
+    const QString tracePath = trace.isEmpty() ? QString() : QFileInfo(trace).absoluteFilePath();
     if (!dir.isEmpty()) {
         if (!QFileInfo(dir).isDir())
             return Cli::usage(QStringLiteral("No existe la carpeta de trabajo: ") + dir);
         Paths::setWorkDir(dir);
     }
-
-    for (const Cli::Verb &verb : Cli::verbs()) {
-        if (verbName == QLatin1String(verb.name)) {
-            const int rc = verb.run(verbArgs);
-            CliSesion::termina();
-            // The connection goes while the application object still exists.
-            AppData::reset();
-            Cli::out().flush();
-            Cli::err().flush();
-            return rc;
+    if (!tracePath.isEmpty()) {
+        // The connection appends to it without a word when it cannot: find out now.
+        QFile traceFile(tracePath);
+        if (!traceFile.open(QIODevice::Append)) {
+            Cli::err() << QStringLiteral("No se pudo escribir la traza ") << trace
+                       << QStringLiteral(": ") << traceFile.errorString() << Qt::endl;
+            return 1;
         }
+        appData().oConexion = std::make_shared<mdlConexion>();
+        appData().oConexion->cTraza = tracePath;
     }
-    return Cli::usage(QStringLiteral("Orden desconocida: ") + verbName);
+
+    const int rc = verb->run(verbArgs);
+    CliSesion::termina();
+    // The connection goes while the application object still exists.
+    AppData::reset();
+    return finish(rc);
 }

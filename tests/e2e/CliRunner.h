@@ -11,11 +11,20 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <functional>
+
 struct CliRun
 {
     int exitCode = -1;
     QString out;
     QString err;
+};
+
+// An account of the demo database and its password.
+struct CliUser
+{
+    QString name;
+    QString password;
 };
 
 class CliRunner
@@ -39,16 +48,30 @@ public:
         return QStringLiteral(QUELVARO_BINARY_DIR "/bin/quelvaro-cli");
     }
 
-    CliRun run(const QStringList &arguments, const QStringList &extraEnvironment = {}) const
+    // The demo accounts: every permission; A C D E K L; none.
+    static CliUser administrador()
+    {
+        return {QStringLiteral("administrador"), QStringLiteral("tolu4471")};
+    }
+    static CliUser mgarcia() { return {QStringLiteral("mgarcia"), QStringLiteral("bajio2024")}; }
+    static CliUser consulta() { return {QStringLiteral("consulta"), QStringLiteral("norte2024")}; }
+
+    // The password is never inherited: a run without QUELVARO_PASSWORD among
+    // extraEnvironment has none. prepare may change the process before it starts.
+    CliRun run(const QStringList &arguments, const QStringList &extraEnvironment = {},
+               const std::function<void(QProcess &)> &prepare = {}) const
     {
         QProcess process;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.remove(QStringLiteral("QUELVARO_PASSWORD"));
         for (const QString &assignment : extraEnvironment) {
             const qsizetype eq = assignment.indexOf(QLatin1Char('='));
             env.insert(assignment.left(eq), assignment.mid(eq + 1));
         }
         process.setProcessEnvironment(env);
+        if (prepare)
+            prepare(process);
         process.start(binary(), QStringList{QStringLiteral("--dir"), dir()} + arguments);
         process.waitForFinished(240000);
         CliRun result;
@@ -56,6 +79,15 @@ public:
         result.out = QString::fromUtf8(process.readAllStandardOutput());
         result.err = QString::fromUtf8(process.readAllStandardError());
         return result;
+    }
+
+    // A run logged in as that user (--usuario before the arguments, the
+    // password in the environment).
+    CliRun runAs(const CliUser &user, const QStringList &arguments,
+                 const std::function<void(QProcess &)> &prepare = {}) const
+    {
+        return run(QStringList{QStringLiteral("--usuario"), user.name} + arguments,
+                   {QStringLiteral("QUELVARO_PASSWORD=") + user.password}, prepare);
     }
 
 private:

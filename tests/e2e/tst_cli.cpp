@@ -10,7 +10,9 @@ class TestCli : public QObject
 private slots:
     void sqlPrintsCsv()
     {
-        const CliRun r = m_cli.run({"sql", "exec DemoPrueba_Eco 5, 'a,\"b\"', '20240131', 0, 12.5, 'ñ'"});
+        const CliRun r =
+            m_cli.runAs(CliRunner::administrador(),
+                        {"sql", "exec DemoPrueba_Eco 5, 'a,\"b\"', '20240131', 0, 12.5, 'ñ'"});
         QCOMPARE(r.err, QString());
         QCOMPARE(r.exitCode, 0);
         QCOMPARE(r.out, QStringLiteral("numero,texto,fecha,dia,bandera,importe,clave\n"
@@ -19,7 +21,8 @@ private slots:
 
     void sqlWithoutResultSetPrintsNothing()
     {
-        const CliRun r = m_cli.run({"sql", "exec QuelvaroInsertaEmpresasSeleccionadas 5, 1"});
+        const CliRun r = m_cli.runAs(CliRunner::administrador(),
+                                     {"sql", "exec QuelvaroInsertaEmpresasSeleccionadas 5, 1"});
         QCOMPARE(r.exitCode, 0);
         QCOMPARE(r.out, QString());
     }
@@ -43,7 +46,7 @@ private slots:
         QFETCH(QStringList, args);
         QFETCH(int, exitCode);
         QFETCH(QString, errStart);
-        const CliRun r = m_cli.run(args);
+        const CliRun r = m_cli.runAs(CliRunner::administrador(), args);
         QCOMPARE(r.exitCode, exitCode);
         QVERIFY2(r.err.startsWith(errStart), qPrintable(r.err));
         QCOMPARE(r.out, QString());
@@ -61,10 +64,49 @@ private slots:
         QCOMPARE(p.exitCode(), 2);
     }
 
+    // Each verb's usage says who may run it.
+    void helpNamesTheLogin_data()
+    {
+        QTest::addColumn<QString>("verb");
+        QTest::addColumn<QString>("login");
+        const QString g1 = QStringLiteral("(--usuario con el permiso G1, Utilerias Quelvaro)");
+        QTest::newRow("sql") << "sql" << g1;
+        QTest::newRow("xls") << "xls" << g1;
+        QTest::newRow("xlsx") << "xlsx" << g1;
+        QTest::newRow("reporte") << "reporte" << g1;
+        QTest::newRow("correo") << "correo"
+                                << "(--usuario con el permiso K1, Recibos de nomina)";
+        QTest::newRow("empresas") << "empresas"
+                                  << "(--usuario, sin permiso)";
+        QTest::newRow("actualiza-bd") << "actualiza-bd" << g1;
+        QTest::newRow("pasivo") << "pasivo"
+                                << "(--usuario con el permiso C1, Pasivo Laboral, y --empresas)";
+        QTest::newRow("demo") << "demo"
+                              << "(sin usuario)";
+    }
+    void helpNamesTheLogin()
+    {
+        QFETCH(QString, verb);
+        QFETCH(QString, login);
+        const CliRun help = m_cli.run({"--help"});
+        // The verb's lines: its own and those indented under it, joined.
+        QString text;
+        bool in = false;
+        for (const QString &line : help.out.split(QLatin1Char('\n'))) {
+            if (line.startsWith(QLatin1String("  ")) && !line.startsWith(QLatin1String("   ")))
+                in = line.startsWith(QStringLiteral("  ") + verb + QLatin1Char(' '));
+            if (in)
+                text += line.simplified() + QLatin1Char(' ');
+        }
+        QVERIFY2(text.contains(login), qPrintable(text));
+    }
+
     void traceFileRecordsStatements()
     {
         const QString trace = m_cli.path("traza.sql");
-        const CliRun r = m_cli.run({"--traza-sql", trace, "sql", "exec QuelvaroGetOperationYears "});
+        const CliRun r =
+            m_cli.runAs(CliRunner::administrador(),
+                        {"--traza-sql", trace, "sql", "exec QuelvaroGetOperationYears "});
         QCOMPARE(r.exitCode, 0);
         QFile f(trace);
         QVERIFY(f.open(QIODevice::ReadOnly));

@@ -174,7 +174,10 @@ Result<void> writeFile(const QString &path, Layout layout, const Titles &titles,
                          written.error().message,
                      written.error().detail};
     }
-    if (!file.commit())
+    // Qt 6.4's commit() renames even when the last buffered write failed (a
+    // full disk), so flush first; a write cut short tells no reason, a second
+    // try does (or finishes). The unrenamed temporary goes with the object.
+    if (!(file.flush() || file.flush()) || !file.commit())
         return Error{QStringLiteral("No se pudo escribir el archivo ") + name + QLatin1Char('.'),
                      file.errorString()};
     return {};

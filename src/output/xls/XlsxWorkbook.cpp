@@ -120,7 +120,10 @@ Result<void> moveIntoPlace(const QString &written, const QString &path)
         if (target.write(chunk) != chunk.size())
             return fail(path, target.errorString());
     }
-    if (!target.commit())
+    // Qt 6.4's commit() renames even when the last buffered write failed (a
+    // full disk), so flush first; a write cut short tells no reason, a second
+    // try does (or finishes). The unrenamed temporary goes with the object.
+    if (!(target.flush() || target.flush()) || !target.commit())
         return fail(path, target.errorString());
     return {};
 }

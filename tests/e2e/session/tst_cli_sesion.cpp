@@ -145,19 +145,18 @@ private slots:
             cli, "ActualizaQuelvaro001.sql",
             "CREATE TABLE avisos (aviso int)\r\nGO\r\nINSERT INTO avisos VALUES (1)\r\nGO\r\n");
         writeScript(cli, "ActualizaQuelvaro002.sql", "INSERT INTO avisos VALUES (2)\r\nGO\r\n");
-        CliRun run = cli.run({"actualiza-bd"});
+        CliRun run = cli.runAs(CliRunner::administrador(), {"actualiza-bd"});
         QCOMPARE(run.err, QString());
         QCOMPARE(run.out, QStringLiteral("ejecutado (nuevo): ActualizaQuelvaro001.sql\n"
                                          "ejecutado (nuevo): ActualizaQuelvaro002.sql\n"));
         QCOMPARE(run.exitCode, 0);
 
         writeScript(cli, "ActualizaQuelvaro002.sql", "INSERT INTO avisos VALUES (3)\r\nGO\r\n");
-        run =
-            cli.run({"--usuario", "administrador", "actualiza-bd"}, {"QUELVARO_PASSWORD=tolu4471"});
+        run = cli.runAs(CliRunner::administrador(), {"actualiza-bd"});
         QCOMPARE(run.out, QStringLiteral("omitido (sin cambios): ActualizaQuelvaro001.sql\n"
                                          "ejecutado (cambiado): ActualizaQuelvaro002.sql\n"));
         QCOMPARE(run.exitCode, 0);
-        run = cli.run({"sql", "select count(*) as n from avisos"});
+        run = cli.runAs(CliRunner::administrador(), {"sql", "select count(*) as n from avisos"});
         QCOMPARE(run.out, QStringLiteral("n\n3\n"));
     }
 
@@ -166,7 +165,7 @@ private slots:
         CliRunner cli;
         writeScript(cli, "ActualizaQuelvaro001.sql",
                     "INSERT INTO no_existe VALUES (1)\r\nGO\r\nCREATE TABLE t (a int)\r\nGO\r\n");
-        const CliRun run = cli.run({"actualiza-bd"});
+        const CliRun run = cli.runAs(CliRunner::administrador(), {"actualiza-bd"});
         QCOMPARE(run.out, QStringLiteral("ejecutado (nuevo): ActualizaQuelvaro001.sql\n"));
         QVERIFY(run.err.contains(QStringLiteral("Invalid object name 'no_existe'.")));
         QCOMPARE(run.exitCode, 1);
@@ -175,7 +174,7 @@ private slots:
     void updaterWithoutScripts()
     {
         CliRunner cli;
-        const CliRun run = cli.run({"actualiza-bd"});
+        const CliRun run = cli.runAs(CliRunner::administrador(), {"actualiza-bd"});
         QCOMPARE(run.out, QString());
         QCOMPARE(run.err, QString());
         QCOMPARE(run.exitCode, 0);
@@ -187,7 +186,8 @@ private slots:
         CliRun run = cli.run({"--usuario", "administrador", "--empresas", "todas", "empresas"},
                              {"QUELVARO_PASSWORD=tolu4471"});
         QCOMPARE(run.exitCode, 0);
-        run = cli.run({"sql", "select count(*) as n from tmpAccesoQuelvaro"});
+        run = cli.runAs(CliRunner::administrador(),
+                        {"sql", "select count(*) as n from tmpAccesoQuelvaro"});
         QCOMPARE(run.out, QStringLiteral("n\n0\n"));
     }
 };

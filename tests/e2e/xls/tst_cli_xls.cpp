@@ -98,7 +98,7 @@ private slots:
         QFETCH(QStringList, args);
         QFETCH(QString, file);
         QFETCH(QStringList, cells);
-        const CliRun r = m_cli.run(args);
+        const CliRun r = m_cli.runAs(CliRunner::administrador(), args);
         QCOMPARE(r.exitCode, 0);
         QCOMPARE(r.out, QDir(m_cli.dir()).absoluteFilePath(file) + '\n');
         const QJsonObject sheet = XlsTest::readBack(m_cli.path(file));
@@ -138,7 +138,7 @@ private slots:
         QFETCH(QStringList, args);
         QFETCH(int, exitCode);
         QFETCH(QString, errStart);
-        const CliRun r = m_cli.run(args);
+        const CliRun r = m_cli.runAs(CliRunner::administrador(), args);
         QCOMPARE(r.exitCode, exitCode);
         QVERIFY2(r.err.startsWith(errStart), qPrintable(r.err));
         QCOMPARE(r.out, QString());

@@ -237,7 +237,8 @@ private slots:
         const int port = serverUp ? server.port() : MailTest::closedPort();
 
         CliRunner cli;
-        const CliRun stored = cli.run(
+        const CliRun stored = cli.runAs(
+            CliRunner::administrador(),
             {QStringLiteral("sql"),
              QStringLiteral("exec updateConfiguraMail '127.0.0.1','nominas@quelvaro.test','%1',"
                             "'Si','','','No','Automatically','Ana Ruiz','Nóminas','No','No',''")
@@ -248,19 +249,20 @@ private slots:
         writeFile(cli.path(QStringLiteral("recibo.pdf")), "%PDF-1.4\n");
         writeFile(cli.path(QStringLiteral("recibo.xml")), "<cfdi/>\n");
 
-        const CliRun run = cli.run(
+        const CliRun run = cli.runAs(
+            CliRunner::administrador(),
             QStringList{QStringLiteral("correo"), QStringLiteral("--para"),
                         QStringLiteral("empleado@quelvaro.test"), QStringLiteral("--asunto"),
                         QStringLiteral("Recibo de Nomina"), QStringLiteral("--cuerpo-archivo"),
                         cli.path(QStringLiteral("cuerpo.txt")), QStringLiteral("--adjunto"),
                         cli.path(QStringLiteral("recibo.pdf")), QStringLiteral("--adjunto"),
                         cli.path(QStringLiteral("recibo.xml"))} +
-            [&] {
-                QStringList args = extra;
-                if (!args.isEmpty())
-                    args.last() = cli.path(args.last());
-                return args;
-            }());
+                [&] {
+                    QStringList args = extra;
+                    if (!args.isEmpty())
+                        args.last() = cli.path(args.last());
+                    return args;
+                }());
         QCOMPARE(run.exitCode, exitCode);
         const QRegularExpression expected(
             QStringLiteral("^\\d{8} \\d\\d:\\d\\d:\\d\\d ") +

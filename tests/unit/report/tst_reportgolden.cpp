@@ -103,8 +103,9 @@ private slots:
         QFETCH(QString, reference);
         const QString pdf =
             m_cli.path(QString(reference).replace(QStringLiteral(".txt"), QStringLiteral(".pdf")));
-        const CliRun run = m_cli.run(QStringList{"reporte"} + args.mid(0, 1) +
-                                     QStringList{"--pdf", pdf} + args.mid(1));
+        const CliRun run =
+            m_cli.runAs(CliRunner::administrador(), QStringList{"reporte"} + args.mid(0, 1) +
+                                                        QStringList{"--pdf", pdf} + args.mid(1));
         QCOMPARE(run.err, QString());
         QCOMPARE(run.exitCode, 0);
         QCOMPARE(run.out.trimmed(), pdf);
@@ -127,7 +128,8 @@ private slots:
         QVERIFY(
             QFile::copy(kData + "grupos.fr3", m_cli.path(QStringLiteral("FReports/Grupos.FR3"))));
         const CliRun run =
-            m_cli.run({"reporte", "grupos.fr3", "--pdf", "porNombre.pdf", "--", kGroups});
+            m_cli.runAs(CliRunner::administrador(),
+                        {"reporte", "grupos.fr3", "--pdf", "porNombre.pdf", "--", kGroups});
         QCOMPARE(run.exitCode, 0);
         QVERIFY(pdfText(m_cli.path(QStringLiteral("porNombre.pdf")))
                     .contains(QStringLiteral("Total Ventas")));
@@ -161,7 +163,8 @@ private slots:
         f.write(xml);
         f.close();
         QFile::remove(m_cli.path(QStringLiteral("mal.pdf")));
-        const CliRun run = m_cli.run({"reporte", "mal.fr3", "--pdf", "mal.pdf", "--", kGroups});
+        const CliRun run = m_cli.runAs(CliRunner::administrador(),
+                                       {"reporte", "mal.fr3", "--pdf", "mal.pdf", "--", kGroups});
         QCOMPARE(run.exitCode, 1);
         QCOMPARE(run.err, stderr);
         QCOMPARE(QFile::exists(m_cli.path(QStringLiteral("mal.pdf"))), pdfWritten);
