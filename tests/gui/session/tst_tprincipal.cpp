@@ -204,6 +204,11 @@ private slots:
         TPrincipal *window = open("administrador", {1});
         window->resize(client.width(), client.height() + window->menuBar()->height());
         QTRY_COMPARE(window->centralWidget()->size(), client);
+        // All of it in view: nothing to scroll.
+        auto *area = window->findChild<QScrollArea *>("areaPrincipal");
+        QTRY_COMPARE(area->horizontalScrollBar()->isVisible(), false);
+        QTRY_COMPARE(area->verticalScrollBar()->isVisible(), false);
+        QCOMPARE(window->findChild<QWidget *>("oImage1")->size(), client);
         QCOMPARE(window->findChild<QWidget *>("oFolder")->geometry(), folder);
         QCOMPARE(window->findChild<QWidget *>("btnSalir")->geometry(), salir);
         QCOMPARE(window->findChild<QWidget *>("btnCambiarEmpresa")->geometry(), cambiar);
