@@ -11,6 +11,7 @@
 #include "gateway/mdlNomina.h"
 #include "output/xls/mdlGeneraExcel.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -76,8 +77,10 @@ void reconecta()
 
 QString ultimaActualizacion()
 {
-    const QFileInfo program(Paths::resolve(QStringLiteral("Quelvaro2011.exe")));
-    if (!program.exists())
+    // The date of the program that is running, wherever it was started from.
+    const QString path = QCoreApplication::applicationFilePath();
+    const QFileInfo program(path);
+    if (path.isEmpty() || !program.exists())
         return QString();
     return QStringLiteral("Ultima actualización: ") +
            SessionFormat::formatDate(program.lastModified().date());

@@ -25,8 +25,8 @@ void cierraSesion();
 // the settings loaded anew, a fresh exporter.
 void reconecta();
 
-// "Ultima actualización: " and the date of the program file of the working
-// folder, or nothing when it is not there.
+// "Ultima actualización: " and the date of the running program's file in the
+// session's date format, or nothing when that file cannot be found.
 QString ultimaActualizacion();
 
 // The user name the operating system gives this process.

@@ -104,6 +104,10 @@ void TAConfig::btnEmpresaClick()
     ini.SetEntry(kConfig, QStringLiteral("bd"), m_txtBaseDeDAtos->text());
     ini.SetEntry(kConfig, QStringLiteral("id"), m_txtUsuario->text());
     ini.SetEntry(kConfig, QStringLiteral("pwd"), m_txtPassword->text());
+    // The mode the box shows, also when it was never clicked: a form filled in on a
+    // first run must give a connection, not an empty connection string.
+    ini.SetEntry(kConfig, QStringLiteral("AUTOWIN"),
+                 m_chkAutentificacion->isChecked() ? QStringLiteral(".T.") : QStringLiteral(".F."));
 
     AppData &session = appData();
     session.cDataBase = ini.GetEntry(kConfig, QStringLiteral("bd"), "");

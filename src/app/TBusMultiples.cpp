@@ -30,6 +30,16 @@ ArrayBrowse *grid(QWidget *parent, const QString &name, const QList<ArrayBrowseC
     return g;
 }
 
+// What the window lists, in the words of its user.
+QString caption(const QString &tipo)
+{
+    if (tipo == QLatin1String("RP"))
+        return QStringLiteral("Registros patronales de las empresas seleccionadas");
+    if (tipo == QLatin1String("RFC"))
+        return QStringLiteral("RFC de las empresas seleccionadas");
+    return QStringLiteral("Empresas seleccionadas");
+}
+
 } // namespace
 
 TBusMultiples::TBusMultiples(const QString &tipo, QWidget *parent) : QDialog(parent), m_tipo(tipo)
@@ -43,7 +53,7 @@ void TBusMultiples::CreateForm()
     setObjectName(QStringLiteral("TBusMultiples"));
     setModal(true);
     FormKit::FormSettings form;
-    form.caption = QStringLiteral("BusMultiples");
+    form.caption = caption(m_tipo);
     form.left = 423;
     form.top = 143;
     form.clientWidth = 455;

@@ -4,6 +4,7 @@
 #include "app/Principal.h"
 #include "app/TFormFolder.h"
 #include "core/Messages.h"
+#include "core/Paths.h"
 #include "core/Platform.h"
 #include "output/report/ReportPreviewWindow.h"
 #include "ui/FormKit.h"
@@ -99,17 +100,40 @@ bool TFrmMainMaster::eventFilter(QObject *watched, QEvent *event)
 
 void TFrmMainMaster::ShowHelp(const QString &helpId)
 {
-    const QString file = Principal::archivoAyuda();
-    if (!m_helpFound) {
-        if (!QFileInfo::exists(file)) {
-            MsgAlert(Principal::mensajeSinAyuda(file));
-            return;
-        }
-        m_helpFound = true;
+    MuestraAyuda(helpId);
+}
+
+QString TFrmMainMaster::archivoAyuda(const QString &helpId)
+{
+    // A topic names a page of the help folder, never a path.
+    const QString topic = helpId.trimmed();
+    if (!topic.isEmpty() && !topic.contains(QLatin1Char('/')) &&
+        !topic.contains(QLatin1Char('\\')) && !topic.startsWith(QLatin1Char('.'))) {
+        const QString page =
+            Paths::resolve(QStringLiteral("help/") + topic + QStringLiteral(".html"));
+        if (QFileInfo(page).isFile())
+            return page;
     }
-    // A compiled help file has no viewer that takes a topic here: it opens whole.
-    Q_UNUSED(helpId);
-    Platform::openFile(file);
+    const QString file = Principal::archivoAyuda();
+    if (QFileInfo(file).isFile())
+        return file;
+    const QString contents = Paths::resolve(QStringLiteral("help/index.html"));
+    if (QFileInfo(contents).isFile())
+        return contents;
+    return QString();
+}
+
+void TFrmMainMaster::MuestraAyuda(const QString &helpId)
+{
+    const QString file = archivoAyuda(helpId);
+    if (file.isEmpty()) {
+        MsgAlert(Principal::mensajeSinAyuda(Principal::archivoAyuda()));
+        return;
+    }
+    if (!Platform::openFile(file))
+        MsgAlert(QStringLiteral("No hay un programa para abrir la ayuda en este equipo. "
+                                "La ayuda está en:\n\n") +
+                 QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath()));
 }
 
 TFormFolder *TFrmMainMaster::OpenFolderPage(const QString &cPage)

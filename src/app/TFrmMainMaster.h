@@ -42,6 +42,12 @@ public:
     void CloseTab(int nIndex);
     // Help for a topic of the help file; a missing file is reported on every request.
     void ShowHelp(const QString &helpId);
+    // The same for windows that have no main window yet (the login form).
+    static void MuestraAyuda(const QString &helpId);
+    // What a topic opens: its page of the HTML help (help/<topic>.html) when there
+    // is one, else the whole help: help/<title>.chm, or the HTML help's contents
+    // (help/index.html). Empty when there is no help at all.
+    static QString archivoAyuda(const QString &helpId);
 
     // The session's printer, for whoever prints.
     static QString impresoraSesion();
@@ -60,6 +66,5 @@ private:
     QString m_printer;
     int m_autoScale = 100;
     bool m_lAutoScale = false;
-    bool m_helpFound = false;
     bool m_helpInstalled = false;
 };

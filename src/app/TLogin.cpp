@@ -3,9 +3,11 @@
 #include "app/Sesion.h"
 #include "app/TAConfig.h"
 #include "app/TEmpresa.h"
+#include "app/TFrmMainMaster.h"
 #include "core/AppData.h"
 #include "core/IniFile.h"
 #include "core/Paths.h"
+#include "gateway/TAdoDataSource.h"
 #include "ui/FormKit.h"
 
 #include <QEvent>
@@ -14,6 +16,8 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QShortcut>
+#include <QToolButton>
 
 TLogin::TLogin(QWidget *parent) : QWidget(parent)
 {
@@ -35,7 +39,7 @@ void TLogin::CreateForm()
     FormKit::setupForm(this, form);
     // No close box: the way out is "Salir".
     setWindowFlag(Qt::WindowCloseButtonHint, false);
-    // F1 asks for this topic once the main window has installed its help.
+    // The help of this form: F1 and the help button open this topic.
     setProperty("helpTopic", QStringLiteral("Introduccion"));
 
     m_oGroupBox1 = FormKit::groupBox(this, QStringLiteral("oGroupBox1"), QString(), 4, 8, 374, 58);
@@ -68,6 +72,17 @@ void TLogin::CreateForm()
     m_oLabel1 = FormKit::label(m_grpUsuarios, QStringLiteral("oLabel1"), QStringLiteral("Usuario"),
                                56, 28, 48, 17);
     m_oLabel1->setFont(FormKit::font(QStringLiteral("MS Sans Serif"), 10));
+    // The title bar's help button of the design, where every platform shows it.
+    m_btnAyuda = new QToolButton(m_grpUsuarios);
+    m_btnAyuda->setObjectName(QStringLiteral("btnAyuda"));
+    m_btnAyuda->setText(QStringLiteral("?"));
+    m_btnAyuda->setToolTip(QStringLiteral("Ayuda (F1)"));
+    m_btnAyuda->setFont(FormKit::font(QStringLiteral("MS Sans Serif"), 10, true));
+    m_btnAyuda->setCursor(Qt::ArrowCursor);
+    FormKit::place(m_btnAyuda, 344, 10, 22, 22);
+    connect(m_btnAyuda, &QToolButton::clicked, this, &TLogin::btnAyudaClick);
+    auto *f1 = new QShortcut(QKeySequence::HelpContents, this);
+    connect(f1, &QShortcut::activated, this, &TLogin::btnAyudaClick);
 
     m_btnEntrar = FormKit::bitmapButton(this, QStringLiteral("btnEntrar"), QStringLiteral("Entrar"),
                                         QStringLiteral("angulo2"), 14, 175, 110, 34);
@@ -106,15 +121,40 @@ void TLogin::FormInitialize()
         m_txtPassword->clear();
         m_txtPassword->setFocus();
     }
-    Sesion::conecta();
+    conecta();
     m_lblEmpresa->setText(Sesion::captionEmpresa());
+}
+
+QStringList TLogin::ajustesConexion()
+{
+    const IniFile ini(Paths::configIni());
+    QStringList values;
+    for (const char *key : {"SERVER", "BD", "ID", "PWD", "AUTOWIN", "DEMO", "TRAZASQL"})
+        values << ini.GetEntry(QStringLiteral("CONFIG"), QString::fromLatin1(key), "");
+    return values;
+}
+
+void TLogin::conecta()
+{
+    m_conectando = true;
+    m_ajustesIntento = ajustesConexion();
+    Sesion::conecta();
+    m_conectando = false;
 }
 
 void TLogin::FormActivate()
 {
     m_lblEmpresa->setText(Sesion::captionEmpresa());
-    // Settings changed in the connection form take effect here.
-    Sesion::conecta();
+    // Settings changed in the connection form take effect here. A connection that
+    // failed is not tried again with the same settings: closing its error box
+    // activates this form, which would show the box again for ever. "Entrar" tries
+    // it again (a query reopens a closed connection), and so do new settings.
+    if (m_conectando)
+        return;
+    const bool fallida = !appData().oAdo || !appData().oAdo->lConnected();
+    if (fallida && ajustesConexion() == m_ajustesIntento)
+        return;
+    conecta();
 }
 
 void TLogin::changeEvent(QEvent *event)
@@ -158,4 +198,9 @@ void TLogin::btnConfigurarClick()
 void TLogin::btnSalirClick()
 {
     close();
+}
+
+void TLogin::btnAyudaClick()
+{
+    TFrmMainMaster::MuestraAyuda(property("helpTopic").toString());
 }

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <QStringList>
 #include <QWidget>
 
 class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QToolButton;
 
 // The first window: the user name and password, checked against the database,
 // then company selection. A user name given on the command line fills the
@@ -23,6 +25,7 @@ public:
     QPushButton *btnEntrar() const { return m_btnEntrar; }
     QPushButton *btnConfigurar() const { return m_btnConfigurar; }
     QPushButton *btnSalir() const { return m_btnSalir; }
+    QToolButton *btnAyuda() const { return m_btnAyuda; }
 
 public slots:
     void FormInitialize();
@@ -30,6 +33,7 @@ public slots:
     void btnEntrarClick();
     void btnConfigurarClick();
     void btnSalirClick();
+    void btnAyudaClick();
 
 protected:
     void changeEvent(QEvent *event) override;
@@ -37,6 +41,10 @@ protected:
 
 private:
     void CreateForm();
+    // Connects with the settings of config.ini, remembering which they were.
+    void conecta();
+    // The connection settings of config.ini as they are now.
+    static QStringList ajustesConexion();
 
     QGroupBox *m_oGroupBox1 = nullptr;
     QLabel *m_lblEmpresa = nullptr;
@@ -48,4 +56,9 @@ private:
     QPushButton *m_btnEntrar = nullptr;
     QPushButton *m_btnConfigurar = nullptr;
     QPushButton *m_btnSalir = nullptr;
+    QToolButton *m_btnAyuda = nullptr;
+    // The settings of the last attempt to connect, and whether one is under way
+    // (its error box can activate this form).
+    QStringList m_ajustesIntento;
+    bool m_conectando = false;
 };

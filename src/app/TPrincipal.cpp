@@ -23,8 +23,11 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QToolButton>
+
+#include <functional>
 
 namespace {
 
@@ -32,21 +35,40 @@ const QColor kNavy(0x1f, 0x3f, 0x77);
 const QColor kHeader(0xe3, 0xea, 0xf4);
 const QColor kGold(0xe9, 0xb4, 0x25);
 
+// The design's client area, and the lowest the window's layout goes before the
+// area scrolls: the report column and the folder whole, a narrow footer.
+constexpr int kAnchoDiseno = 1026;
+constexpr int kAltoDiseno = 723;
+constexpr int kAltoMinimo = 660;
+
 // The window's own drawing: a light header band, the report column on the left
-// and the footer band, behind the controls.
+// and the footer band, behind the controls. The footer starts where the layout
+// puts it (footerTop); column and footer reach down to whatever height there is.
 class Fondo : public QWidget
 {
 public:
     explicit Fondo(QWidget *parent) : QWidget(parent) {}
 
+    int footerTop = 0;
+    std::function<void()> resized;
+
 protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QWidget::resizeEvent(event);
+        if (resized)
+            resized();
+    }
     void paintEvent(QPaintEvent *) override
     {
         QPainter p(this);
         p.fillRect(rect(), QColor(0xf4, 0xf6, 0xfa));
-        p.fillRect(FormKit::scaledRect(0, 0, 1026, 50), kHeader);
-        p.fillRect(FormKit::scaledRect(0, 49, 1026, 2), kNavy);
-        // The column and the footer reach down to whatever height the window has.
+        QRect header = FormKit::scaledRect(0, 0, 1026, 50);
+        header.setRight(width());
+        p.fillRect(header, kHeader);
+        QRect rule = FormKit::scaledRect(0, 49, 1026, 2);
+        rule.setRight(width());
+        p.fillRect(rule, kNavy);
         const int bottom = height();
         QRect column = FormKit::scaledRect(0, 51, 214, 651);
         column.setBottom(bottom);
@@ -55,19 +77,28 @@ protected:
         shade.setColorAt(1, QColor(0x15, 0x2c, 0x55));
         p.fillRect(column, shade);
         QRect footer = FormKit::scaledRect(214, 620, 812, 82);
+        footer.moveTop(footerTop);
         footer.setBottom(bottom);
         footer.setRight(width());
         p.fillRect(footer, kNavy);
-        p.fillRect(FormKit::scaledRect(214, 620, 812, 2), kGold);
+        QRect gold = FormKit::scaledRect(214, 620, 812, 2);
+        gold.moveTop(footerTop);
+        gold.setRight(width());
+        p.fillRect(gold, kGold);
         // The product's name above the report column.
         p.setPen(kNavy);
         p.setFont(FormKit::font(QStringLiteral("Arial"), 18, true));
         p.drawText(FormKit::scaledRect(8, 4, 200, 40), Qt::AlignLeft | Qt::AlignVCenter,
                    QStringLiteral("QUELVARO"));
-        p.setPen(QColor(0xb8, 0xc6, 0xdd));
-        p.setFont(FormKit::font(QStringLiteral("Arial"), 8));
-        p.drawText(FormKit::scaledRect(8, 664, 200, 30), Qt::AlignLeft | Qt::AlignVCenter,
-                   QStringLiteral("Nómina y Recursos Humanos"));
+        // Under the last report button, when the window leaves room for it.
+        QRect tagline = FormKit::scaledRect(8, 664, 200, 30);
+        tagline.moveBottom(bottom - FormKit::scaled(9));
+        if (tagline.top() >= FormKit::scaled(640)) {
+            p.setPen(QColor(0xb8, 0xc6, 0xdd));
+            p.setFont(FormKit::font(QStringLiteral("Arial"), 8));
+            p.drawText(tagline, Qt::AlignLeft | Qt::AlignVCenter,
+                       QStringLiteral("Nómina y Recursos Humanos"));
+        }
     }
 };
 
@@ -105,9 +136,21 @@ void TPrincipal::CreateForm()
     form.clientHeight = 723;
     FormKit::setupForm(this, form);
 
-    m_oImage1 = new Fondo(this);
+    // The design's picture is the whole client area. It stretches with the window;
+    // below its smallest size (a low screen) the area scrolls instead of the window
+    // running off the screen.
+    auto *fondo = new Fondo(this);
+    m_oImage1 = fondo;
     m_oImage1->setObjectName(QStringLiteral("oImage1"));
-    setCentralWidget(m_oImage1);
+    m_oImage1->setMinimumSize(FormKit::scaled(kAnchoDiseno), FormKit::scaled(kAltoMinimo));
+    fondo->footerTop = FormKit::scaled(620);
+    fondo->resized = [this] { acomoda(); };
+    auto *area = new QScrollArea(this);
+    area->setObjectName(QStringLiteral("areaPrincipal"));
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(true);
+    area->setWidget(m_oImage1);
+    setCentralWidget(area);
     QWidget *image = m_oImage1;
 
     auto *folder = new QTabWidget(image);
@@ -231,6 +274,46 @@ void TPrincipal::CreateForm()
     CreateMenu();
     // The client area is the design's, below the menu bar.
     resize(width(), height() + menuBar()->sizeHint().height());
+    setMinimumSize(FormKit::scaled(480), FormKit::scaled(320));
+}
+
+void TPrincipal::acomoda()
+{
+    if (!m_btnSalir || !oFolder())
+        return; // still being built
+    // Growth beyond the design goes to the folder area; the footer follows the
+    // bottom edge and the buttons on the right the right edge. Below the design's
+    // height the footer gives up its spare room first.
+    const int dw = std::max(0, m_oImage1->width() - FormKit::scaled(kAnchoDiseno));
+    const int dh = m_oImage1->height() - FormKit::scaled(kAltoDiseno);
+    const int grow = std::max(0, dh);
+    QRect folder = FormKit::scaledRect(216, 52, 786, 566);
+    folder.setWidth(folder.width() + dw);
+    folder.setHeight(folder.height() + grow);
+    oFolder()->setGeometry(folder);
+    m_btnCambiarEmpresa->setGeometry(FormKit::scaledRect(900, 8, 82, 38).translated(dw, 0));
+
+    auto *fondo = static_cast<Fondo *>(m_oImage1);
+    const int footerTop = FormKit::scaled(620) + grow;
+    fondo->footerTop = footerTop;
+    const int footer = m_oImage1->height() - footerTop;
+    // An item of the footer at its design offset, or centred in a lower footer.
+    const auto inFooter = [&](QWidget *w, int left, int top, int width, int height, int dx) {
+        QRect r = FormKit::scaledRect(left, top, width, height);
+        const int offset = r.top() - FormKit::scaled(620);
+        r.setHeight(std::min(r.height(), footer - FormKit::scaled(4)));
+        r.moveTop(footerTop +
+                  std::min(offset, std::max(FormKit::scaled(2), (footer - r.height()) / 2)));
+        w->setGeometry(r.translated(dx, 0));
+    };
+    inFooter(m_btnConfiguracionReportes, 316, 652, 190, 21, 0);
+    inFooter(m_oLabel1, 512, 654, 300, 17, 0);
+    inFooter(m_btnSalir, 948, 624, 46, 62, dw);
+    // A low footer has no room for the text under the door: it goes beside it.
+    const bool low = m_btnSalir->height() < FormKit::scaled(56);
+    m_btnSalir->setToolButtonStyle(low ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextUnderIcon);
+    m_btnSalir->setToolTip(low ? QStringLiteral("Salir") : QString());
+    m_oImage1->update();
 }
 
 void TPrincipal::CreateMenu()
@@ -326,6 +409,8 @@ void TPrincipal::FormInitialize()
     ValidaPermisos();
     FormKit::moveForm(this, 170, 5);
     BaseInitialize();
+    // Whatever the design or the saved placement says, the window fits the screen.
+    FormKit::fitToScreen(this);
 }
 
 void TPrincipal::ValidaPermisos()

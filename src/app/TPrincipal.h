@@ -68,6 +68,8 @@ private:
     void CreateForm();
     void CreateMenu();
     void ValidaPermisos();
+    // Lays the controls out for the client area's size.
+    void acomoda();
     // Opens the folder of a report family, when the user holds its permission.
     void abreFuncion(const QString &bloque);
 

@@ -12,6 +12,7 @@
 #include "ui/DesktopShell.h"
 #include "ui/FormKit.h"
 #include "ui/GuiMessageSink.h"
+#include "ui/Idioma.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -21,6 +22,11 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(applicationTitle());
+    // The dialogs Qt draws (open, save, print, calendar, the boxes' buttons) in Spanish.
+    if (!Idioma::instala(&app))
+        QTextStream(stderr) << "Quelvaro: no se encontraron las traducciones de Qt al español en "
+                            << Idioma::carpetaTraducciones()
+                            << "; los diálogos estándar se mostrarán en inglés.\n";
     FormKit::initResources();
     QApplication::setWindowIcon(FormKit::icon(QStringLiteral("quelvaro")));
     // Every form's bounds are scaled to the fonts of this screen.

@@ -293,6 +293,40 @@ void centreForm(QWidget *form)
     form->move(frame.topLeft());
 }
 
+void fitToScreen(QWidget *form)
+{
+    QScreen *screen = form->screen();
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    // Before the window manager has framed a window its frame is unknown: a title
+    // bar and thin borders are assumed.
+    QMargins frame(4, 32, 4, 4);
+    if (form->isVisible() && form->frameGeometry() != form->geometry()) {
+        const QRect outer = form->frameGeometry();
+        const QRect inner = form->geometry();
+        frame = QMargins(inner.left() - outer.left(), inner.top() - outer.top(),
+                         outer.right() - inner.right(), outer.bottom() - inner.bottom());
+    }
+    const int width = std::max(
+        form->minimumWidth(), std::min(form->width(), area.width() - frame.left() - frame.right()));
+    const int height =
+        std::max(form->minimumHeight(),
+                 std::min(form->height(), area.height() - frame.top() - frame.bottom()));
+    if (width != form->width() || height != form->height())
+        form->resize(width, height);
+    // The window's outer top left corner, kept inside the area.
+    const int outerWidth = width + frame.left() + frame.right();
+    const int outerHeight = height + frame.top() + frame.bottom();
+    const QPoint at = form->pos();
+    const int left = std::max(area.left(), std::min(at.x(), area.right() + 1 - outerWidth));
+    const int top = std::max(area.top(), std::min(at.y(), area.bottom() + 1 - outerHeight));
+    if (QPoint(left, top) != at)
+        form->move(left, top);
+}
+
 QColor windowsColor(quint32 bgr)
 {
     return QColor(static_cast<int>(bgr & 0xFF), static_cast<int>((bgr >> 8) & 0xFF),

@@ -88,6 +88,10 @@ void setupForm(QWidget *form, const FormSettings &settings);
 // Moves a form on the screen (design position, not scaled).
 void moveForm(QWidget *form, int left, int top);
 void centreForm(QWidget *form);
+// Keeps a window on its screen's free area (without panels): smaller when it is
+// bigger than that area (never below its minimum size), moved when it runs off it.
+// The title bar and frame the window manager adds are allowed for.
+void fitToScreen(QWidget *form);
 
 // A colour given as a Windows RGB number (0x00BBGGRR): 16777215 white, 8388608 navy.
 QColor windowsColor(quint32 bgr);

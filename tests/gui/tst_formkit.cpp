@@ -315,6 +315,72 @@ private slots:
         SessionFormat::resetDateStyle();
     }
 
+    // A date typed whole, at once, whatever day the picker showed before.
+    void datePickerTakesATypedDate_data()
+    {
+        QTest::addColumn<bool>("dayMonth"); // the session's format: dd/MM/yyyy, else MM/dd/yy
+        QTest::addColumn<QDate>("shown");
+        QTest::addColumn<bool>("selectAll"); // over the whole text, else from its start
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("then"); // "", "enter" or "tab"
+        QTest::addColumn<QDate>("expected");
+        const QDate june15(2024, 6, 15);
+        QTest::newRow("31 July over a June date") << true << june15 << true << "31/07/2024"
+                                                  << "" << QDate(2024, 7, 31);
+        QTest::newRow("from the start, no selection") << true << june15 << false << "31/07/2024"
+                                                      << "" << QDate(2024, 7, 31);
+        QTest::newRow("digits only") << true << june15 << true << "31072024"
+                                     << "" << QDate(2024, 7, 31);
+        QTest::newRow("one-digit day and month, Enter") << true << june15 << true << "5/7/2024"
+                                                        << "enter" << QDate(2024, 7, 5);
+        QTest::newRow("another year") << true << QDate(2024, 2, 15) << true << "30/01/2023"
+                                      << "" << QDate(2023, 1, 30);
+        QTest::newRow("day and month only, Tab: the year stays")
+            << true << june15 << true << "31/07"
+            << "tab" << QDate(2024, 7, 31);
+        QTest::newRow("no such day: the shown date stays") << true << june15 << true << "31/02/2024"
+                                                           << "" << june15;
+        QTest::newRow("month first, two-digit year") << false << june15 << true << "07/31/24"
+                                                     << "" << QDate(2024, 7, 31);
+        QTest::newRow("month first from a February date")
+            << false << QDate(2024, 2, 15) << false << "01/30/24"
+            << "" << QDate(2024, 1, 30);
+    }
+    void datePickerTakesATypedDate()
+    {
+        QFETCH(bool, dayMonth);
+        QFETCH(QDate, shown);
+        QFETCH(bool, selectAll);
+        QFETCH(QString, typed);
+        QFETCH(QString, then);
+        QFETCH(QDate, expected);
+        if (dayMonth)
+            SessionFormat::switchToDayMonthLongYear();
+        else
+            SessionFormat::resetDateStyle();
+        QWidget form;
+        DatePicker *picker = FormKit::datePicker(&form, "dtpFecha", 0, 0, 90, 21);
+        auto *other = new QLineEdit(&form);
+        other->move(0, 40);
+        picker->setDate(shown);
+        form.show();
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        picker->setFocus();
+        if (selectAll)
+            picker->selectAll();
+        else
+            QTest::keyClick(picker, Qt::Key_Home);
+        QTest::keyClicks(picker, typed);
+        if (then == QLatin1String("enter"))
+            QTest::keyClick(picker, Qt::Key_Return);
+        else if (then == QLatin1String("tab"))
+            other->setFocus();
+        QCOMPARE(picker->date(), expected);
+        QCOMPARE(picker->text(), expected.toString(dayMonth ? "dd/MM/yyyy" : "MM/dd/yy"));
+        SessionFormat::resetDateStyle();
+    }
+
     void pictures_data()
     {
         QTest::addColumn<QString>("name");

@@ -1,6 +1,11 @@
+#include "ui/DatePicker.h"
 #include "ui/GuiMessageSink.h"
+#include "ui/Idioma.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
+#include <QFileDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -13,6 +18,8 @@ struct Seen
     QString title;
     QString text;
     QList<int> buttons;
+    QStringList buttonTexts;
+    int width = 0;
 };
 
 static void answerNextBox(Seen *seen, QMessageBox::StandardButton press)
@@ -24,9 +31,13 @@ static void answerNextBox(Seen *seen, QMessageBox::StandardButton press)
         seen->icon = box->icon();
         seen->title = box->windowTitle();
         seen->text = box->text();
-        for (QAbstractButton *b : box->buttons())
+        for (QAbstractButton *b : box->buttons()) {
             seen->buttons.append(box->standardButton(b));
+            seen->buttonTexts.append(b->text());
+        }
         std::sort(seen->buttons.begin(), seen->buttons.end());
+        std::sort(seen->buttonTexts.begin(), seen->buttonTexts.end());
+        seen->width = box->width();
         box->button(press)->click();
     });
 }
@@ -36,6 +47,8 @@ class TestGuiMessages : public QObject
     Q_OBJECT
 
 private slots:
+    // The program's way: Qt's own texts in Spanish.
+    void initTestCase() { QVERIFY(Idioma::instala(qApp)); }
     void init() { setMessageSink(&m_sink); }
     void cleanup() { setMessageSink(nullptr); }
 
@@ -78,6 +91,69 @@ private slots:
         QCOMPARE(seen.title, shownTitle);
         QCOMPARE(seen.text, text);
         QCOMPARE(seen.buttons, QList<int>{QMessageBox::Ok});
+        QCOMPARE(seen.buttonTexts, QStringList{"Aceptar"});
+        // A short text does not squeeze the title out of the title bar.
+        QVERIFY2(seen.width >= GuiMessageSink::kMinimumWidth,
+                 qPrintable(QString::number(seen.width)));
+    }
+
+    void shortTextKeepsTheTitle_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("En Desarrollo.") << "En Desarrollo."
+                                        << "";
+        QTest::newRow("a long title") << "Listo."
+                                      << "Registros patronales de las empresas seleccionadas";
+    }
+    void shortTextKeepsTheTitle()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, title);
+        Seen seen;
+        answerNextBox(&seen, QMessageBox::Ok);
+        MsgInfo(text, title);
+        QCOMPARE(seen.text, text);
+        const int titleWidth = QFontMetrics(QApplication::font()).horizontalAdvance(seen.title);
+        QVERIFY2(seen.width >= std::max(GuiMessageSink::kMinimumWidth, titleWidth + 100),
+                 qPrintable(QString::number(seen.width)));
+    }
+
+    // The dialogs and widgets Qt draws speak Spanish.
+    void spanish_data()
+    {
+        QTest::addColumn<QString>("what");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("file dialog: look in") << "lookInLabel"
+                                              << "Ver en:";
+        QTest::newRow("file dialog: file name") << "fileNameLabel"
+                                                << "&Nombre de fichero:";
+        QTest::newRow("standard button") << "save"
+                                         << "Guardar";
+        QTest::newRow("calendar: month") << "month"
+                                         << "julio";
+        QTest::newRow("calendar: day") << "day"
+                                       << "lunes";
+    }
+    void spanish()
+    {
+        QFETCH(QString, what);
+        QFETCH(QString, expected);
+        QString shown;
+        if (what.endsWith(QLatin1String("Label"))) {
+            QFileDialog dialog;
+            dialog.setOption(QFileDialog::DontUseNativeDialog);
+            if (auto *label = dialog.findChild<QLabel *>(what))
+                shown = label->text();
+        } else if (what == QLatin1String("save")) {
+            QMessageBox box(QMessageBox::Question, "t", "x", QMessageBox::Save);
+            shown = box.button(QMessageBox::Save)->text();
+        } else {
+            DatePicker picker;
+            const QLocale calendar = picker.calendarWidget()->locale();
+            shown = what == QLatin1String("month") ? calendar.monthName(7) : calendar.dayName(1);
+        }
+        QCOMPARE(shown, expected);
     }
 
     void question_data()
@@ -98,6 +174,7 @@ private slots:
         QCOMPARE(seen.icon, int(QMessageBox::Question));
         QCOMPARE(seen.title, QStringLiteral("Atención!!!"));
         QCOMPARE(seen.buttons, (QList<int>{QMessageBox::Yes, QMessageBox::No}));
+        QCOMPARE(seen.buttonTexts, (QStringList{"&No", "&Sí"}));
     }
 
 private:

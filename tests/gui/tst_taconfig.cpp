@@ -1,4 +1,5 @@
 #include "app/TAConfig.h"
+#include "app/mdlConexion.h"
 #include "core/AppData.h"
 #include "core/IniFile.h"
 #include "core/Paths.h"
@@ -224,6 +225,48 @@ private slots:
         QCOMPARE(entry("CONFIG", "AUTOWIN"), QStringLiteral(".T."));
         QCOMPARE(appData().cDataBase, QStringLiteral("Nomina2024"));
         QCOMPARE(appData().oEmpresa, std::optional<QString>(empresa));
+    }
+
+    // "Aceptar" writes the authentication mode the box shows, clicked or not, so
+    // that the settings it leaves always give a connection string.
+    void acceptWritesTheModeShown_data()
+    {
+        QTest::addColumn<QByteArray>("config");
+        QTest::addColumn<bool>("tick");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("first run, no file") << QByteArray() << false << ".F.";
+        QTest::newRow("no AUTOWIN key") << QByteArray("[CONFIG]\nSERVER=srv\n") << false << ".F.";
+        QTest::newRow("lower-case .f.") << QByteArray("[CONFIG]\nAUTOWIN=.f.\n") << false << ".F.";
+        QTest::newRow(".T. shown ticked") << QByteArray("[CONFIG]\nAUTOWIN=.T.\n") << false
+                                          << ".T.";
+        QTest::newRow("ticked on a first run") << QByteArray() << true << ".T.";
+    }
+    void acceptWritesTheModeShown()
+    {
+        QFETCH(QByteArray, config);
+        QFETCH(bool, tick);
+        QFETCH(QString, written);
+        if (!config.isEmpty())
+            writeConfig(config);
+        TAConfig form;
+        form.show();
+        form.txtServidor()->setText(QStringLiteral("SRV01"));
+        form.txtBaseDeDAtos()->setText(QStringLiteral("Nomina"));
+        form.txtUsuario()->setText(QStringLiteral("sa"));
+        form.txtPassword()->setText(QStringLiteral("clave"));
+        if (tick)
+            QTest::mouseClick(form.chkAutentificacion(), Qt::LeftButton, {},
+                              QPoint(6, form.chkAutentificacion()->height() / 2));
+        QTest::mouseClick(form.btnEmpresa(), Qt::LeftButton);
+        QCOMPARE(entry("CONFIG", "AUTOWIN"), written);
+        mdlConexion conexion;
+        conexion.cServidor = entry("CONFIG", "SERVER");
+        conexion.cBaseDeDatos = entry("CONFIG", "BD");
+        conexion.cUsuario = entry("CONFIG", "ID");
+        conexion.cPassword = entry("CONFIG", "PWD");
+        conexion.lAutowin = entry("CONFIG", "AUTOWIN");
+        QCOMPARE(conexion.connectionString().isEmpty(), false);
+        QVERIFY(conexion.connectionString().contains(QStringLiteral("=SRV01;")));
     }
 
     void leavingLeavesSessionAlone()

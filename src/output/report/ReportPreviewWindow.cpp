@@ -3,6 +3,8 @@
 #include "core/Messages.h"
 #include "output/report/MailRecipientDialog.h"
 #include "output/report/ReportMailSender.h"
+#include "output/report/frReportManager.h"
+#include "ui/FormKit.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -156,6 +158,82 @@ bool printReport(const Report::PreparedReport &report, QPrinter &printer)
     return painter.end();
 }
 
+QString tituloLegible(const QString &text)
+{
+    QString t = text.simplified();
+    if (t.isEmpty())
+        return t;
+    const bool allCapitals = t == t.toUpper() && t != t.toLower();
+    if (allCapitals) {
+        // The little words of a Spanish title stay small, except the first.
+        static const QStringList small = {"a",   "al",  "con", "de", "del", "e", "el",
+                                          "en",  "la",  "las", "lo", "los", "o", "para",
+                                          "por", "sin", "u",   "y",  "x"};
+        QStringList words = t.toLower().split(QLatin1Char(' '));
+        for (qsizetype i = 0; i < words.size(); ++i) {
+            QString &w = words[i];
+            if (i > 0 && small.contains(w))
+                continue;
+            w[0] = w.at(0).toUpper();
+        }
+        return words.join(QLatin1Char(' '));
+    }
+    // A file name in camel case: its words apart, each with a capital.
+    if (!t.contains(QLatin1Char(' ')) && t.at(0).isLower() &&
+        t.contains(QRegularExpression(QStringLiteral("[a-z][A-Z]")))) {
+        t.replace(QRegularExpression(QStringLiteral("([a-z])([A-Z])")), QStringLiteral("\\1 \\2"));
+        t[0] = t.at(0).toUpper();
+    }
+    return t;
+}
+
+namespace {
+
+// The text of the first memo named "Titulo" in the template, or nothing.
+QString titleMemo(const Report::ReportTemplate &report)
+{
+    for (const Report::Page &page : report.pages) {
+        for (const Report::Band &band : page.bands) {
+            for (const Report::ReportObject &object : band.objects) {
+                if (object.kind == Report::ReportObject::Kind::Memo &&
+                    object.name.compare(QLatin1String("Titulo"), Qt::CaseInsensitive) == 0)
+                    return object.text.trimmed();
+            }
+        }
+    }
+    return QString();
+}
+
+} // namespace
+
+QString tituloDeReporte(const frReportManager &report)
+{
+    QString title = titleMemo(report.reportTemplate());
+    // A title shown from a report variable: [ZUNT."titulo"] or [titulo].
+    static const QRegularExpression variable(
+        QStringLiteral("^\\[(?:([^.\\[\\]\"]+)\\.)?\"?([^\\[\\]\"]+)\"?\\]$"));
+    if (const QRegularExpressionMatch m = variable.match(title); m.hasMatch()) {
+        title.clear();
+        for (const Report::TemplateVariable &v : report.effectiveVariables()) {
+            if (v.name.compare(m.captured(2), Qt::CaseInsensitive) != 0 ||
+                (!m.captured(1).isEmpty() &&
+                 v.category.trimmed().compare(m.captured(1), Qt::CaseInsensitive) != 0))
+                continue;
+            title = v.value.trimmed();
+            if (title.size() >= 2 && title.startsWith(QLatin1Char('\'')) &&
+                title.endsWith(QLatin1Char('\'')))
+                title = title.mid(1, title.size() - 2);
+            break;
+        }
+    }
+    // Any other expression is not a name.
+    if (title.contains(QLatin1Char('[')))
+        title.clear();
+    if (title.trimmed().isEmpty())
+        title = QFileInfo(report.fileName()).completeBaseName();
+    return tituloLegible(title);
+}
+
 ReportPreviewWindow::ReportPreviewWindow(const Report::PreparedReport &report, const QString &title,
                                          const QStringList &notes, QWidget *parent)
     : QDialog(parent), m_report(report), m_title(title), m_notes(notes)
@@ -237,6 +315,8 @@ ReportPreviewWindow::ReportPreviewWindow(const Report::PreparedReport &report, c
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
 
     resize(980, 760);
+    // A laptop's 1366 × 768 screen has less room than that.
+    FormKit::fitToScreen(this);
     updateView();
 }
 

@@ -26,6 +26,18 @@ bool printReport(const Report::PreparedReport &report, QPrinter &printer);
 void setReportPrinterName(const QString &name);
 QString reportPrinterName();
 
+class frReportManager;
+
+// The name a user reads for a report, for the preview's caption and the mail's
+// subject: the template's title (its "Titulo" text, or the report variable that
+// text shows, such as titulo), with the capitals of a printed heading made into
+// words ("PASIVO LABORAL" → "Pasivo Laboral"); without one, the template's file
+// name spelled out ("pasivoLaboral" → "Pasivo Laboral").
+QString tituloDeReporte(const frReportManager &report);
+// "PASIVO LABORAL POR CENTRO DE COSTOS" → "Pasivo Laboral por Centro de Costos";
+// "pasivoLaboral" → "Pasivo Laboral"; other texts stay as they are.
+QString tituloLegible(const QString &text);
+
 // The preview of a prepared report: pages with zoom and navigation, print,
 // save as PDF and mail the PDF. Modal, like every report window.
 class ReportPreviewWindow : public QDialog

@@ -5,12 +5,11 @@
 #include "output/report/frReportManager.h"
 
 #include <QApplication>
-#include <QFileInfo>
 
 void ReportWindowPresenter::preview(frReportManager &report)
 {
-    ReportPreviewWindow window(report.prepared(), QFileInfo(report.fileName()).completeBaseName(),
-                               report.loadLog().lines(), QApplication::activeWindow());
+    ReportPreviewWindow window(report.prepared(), tituloDeReporte(report), report.loadLog().lines(),
+                               QApplication::activeWindow());
     window.exec();
 }
 

@@ -5,6 +5,9 @@
 #include "core/SessionFormat.h"
 #include "output/xls/XlsSheet.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 namespace {
 
 bool generate(const QString &file, XlsSheet::Layout layout, const XlsSheet::Titles &titles,
@@ -19,7 +22,12 @@ bool generate(const QString &file, XlsSheet::Layout layout, const XlsSheet::Titl
         MsgStop(text, QStringLiteral("Atención!!!"));
         return false;
     }
-    Platform::openFile(file);
+    // Written is done; a desktop without a program for the file must still say where it is.
+    if (!Platform::openFile(file))
+        MsgInfo(QStringLiteral("El archivo se generó en:\n\n") +
+                QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath()) +
+                QStringLiteral("\n\nNo hay un programa para abrirlo en este equipo; ábralo "
+                               "desde esa carpeta."));
     return true;
 }
 

@@ -15,7 +15,8 @@ class TSQLQuery;
 // Both exports switch the session's date texts to day/month/four-digit year
 // for the rest of the run, write the file under a temporary name in its
 // folder and rename it into place, and open it with the desktop's program for
-// .xls files. They return true; when the file cannot be written (missing
+// .xls files; when the desktop has no program for them, a message says where
+// the file was written. They return true; when the file cannot be written (missing
 // folder, no permission, a result too big for the sheet) they say why in a
 // message, leave any file of that name untouched, open nothing and return
 // false.

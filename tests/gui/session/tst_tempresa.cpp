@@ -219,25 +219,29 @@ private slots:
         QTest::addColumn<QString>("tipo");
         QTest::addColumn<QString>("grid");
         QTest::addColumn<QStringList>("headers");
+        QTest::addColumn<QString>("caption");
         QTest::newRow("Empresa") << "Empresa"
-                                 << "arrayEmpresa"
-                                 << QStringList{"Empresa", "Nombre", "Referencia"};
+                                 << "arrayEmpresa" << QStringList{"Empresa", "Nombre", "Referencia"}
+                                 << "Empresas seleccionadas";
         QTest::newRow("RP") << "RP"
-                            << "arrayRP" << QStringList{"Empresa", "Registro Patronal"};
+                            << "arrayRP" << QStringList{"Empresa", "Registro Patronal"}
+                            << "Registros patronales de las empresas seleccionadas";
         QTest::newRow("RFC") << "RFC"
-                             << "arrayRFC" << QStringList{"Empresa", "RFC"};
+                             << "arrayRFC" << QStringList{"Empresa", "RFC"}
+                             << "RFC de las empresas seleccionadas";
     }
     void viewer()
     {
         QFETCH(QString, tipo);
         QFETCH(QString, grid);
         QFETCH(QStringList, headers);
+        QFETCH(QString, caption);
         appData().oLlaveTemporal = QStringLiteral("   55");
         appData().oAdo->Execute(QStringLiteral("exec QuelvaroInsertaEmpresasSeleccionadas 55,1"));
         appData().oAdo->Execute(QStringLiteral("exec QuelvaroInsertaEmpresasSeleccionadas 55,2"));
         TBusMultiples form(tipo);
         form.show();
-        QCOMPARE(form.windowTitle(), QStringLiteral("BusMultiples"));
+        QCOMPARE(form.windowTitle(), caption);
         QCOMPARE(form.isModal(), true);
         int visible = 0;
         for (ArrayBrowse *g : form.findChildren<ArrayBrowse *>()) {

@@ -7,11 +7,15 @@
 #include "app/TEmpresa.h"
 #include "app/TLogin.h"
 #include "core/IniFile.h"
+#include "core/Platform.h"
 #include "ui/FormKit.h"
 
+#include <QDir>
+#include <QFile>
 #include <QGroupBox>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 
 class TestTLogin : public QObject
 {
@@ -178,6 +182,133 @@ private slots:
         QCOMPARE(form.lblEmpresa()->text(), QStringLiteral("OtraBase / (local)"));
         QVERIFY(appData().oAdo != first);
         QCOMPARE(appData().cDataBase, QStringLiteral("OtraBase"));
+    }
+
+    // A connection that fails is reported once per attempt. Closing its box
+    // activates the form again, which must not try the same settings once more
+    // (and show the box again, for ever); "Configurar" stays within reach, and new
+    // settings are tried on the next activation.
+    void failedConnectionReportedOnce_data()
+    {
+        QTest::addColumn<QByteArray>("config"); // "-": no config.ini at all
+        QTest::newRow("first run, no config.ini") << QByteArray("-");
+        QTest::newRow("no AUTOWIN: no connection string")
+            << QByteArray("[CONFIG]\nSERVER=(local)\nBD=Nomina\n");
+    }
+    void failedConnectionReportedOnce()
+    {
+        QFETCH(QByteArray, config);
+        const QString ini = Paths::configIni();
+        const QByteArray working = [&] {
+            QFile f(ini);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        }();
+        QFile::remove(ini);
+        if (config != "-") {
+            QFile f(ini);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(config);
+        }
+        ScopedMessageRecorder messages;
+        TLogin form;
+        form.show();
+        QCOMPARE(messages.count(), 1);
+        QCOMPARE(messages.last().kind, MsgKind::Alert);
+        QVERIFY(!appData().oAdo->lConnected());
+        for (int i = 0; i < 3; ++i)
+            form.FormActivate(); // as each closing box does
+        QCOMPARE(messages.count(), 1);
+
+        QTest::mouseClick(form.btnConfigurar(), Qt::LeftButton);
+        auto *settings = form.findChild<TAConfig *>();
+        QVERIFY(settings && settings->isVisible());
+        settings->close();
+        // Other settings that fail too: reported once more, and only once.
+        IniFile(ini).SetEntry("CONFIG", "SERVER", "otro");
+        form.FormActivate();
+        form.FormActivate();
+        QCOMPARE(messages.count(), 2);
+        // Settings that work: connected on the next activation, nothing to report.
+        QFile f(ini);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(working);
+        f.close();
+        form.FormActivate();
+        QCOMPARE(messages.count(), 2);
+        QVERIFY(appData().oAdo->lConnected());
+        QCOMPARE(form.lblEmpresa()->text(), QStringLiteral("QuelvaroDemo / (local)"));
+    }
+
+    // The form's help: its topic's page when the help has one, else the whole help;
+    // from the help button and from F1 in any of its controls.
+    void help_data()
+    {
+        QTest::addColumn<QStringList>("files"); // under help/
+        QTest::addColumn<bool>("f1");
+        QTest::addColumn<bool>("canOpen"); // the desktop has a program for it
+        QTest::addColumn<QString>("opened");
+        QTest::addColumn<QString>("message");
+        const QStringList both{"Introduccion.html", "Quelvaro.chm"};
+        QTest::newRow("the topic's page") << both << false << true << "Introduccion.html"
+                                          << "";
+        QTest::newRow("F1 in the password") << both << true << true << "Introduccion.html"
+                                            << "";
+        QTest::newRow("no page for the topic: the help file")
+            << QStringList{"Quelvaro.chm"} << false << true << "Quelvaro.chm"
+            << "";
+        QTest::newRow("HTML help without the topic: its contents")
+            << QStringList{"index.html"} << true << true << "index.html"
+            << "";
+        QTest::newRow("no help at all")
+            << QStringList{} << false << true << ""
+            << "No se encontro el fichero de ayuda:\n\n%1/help/Quelvaro.chm";
+        QTest::newRow("no program to show it")
+            << QStringList{"Quelvaro.chm"} << false << false << "Quelvaro.chm"
+            << "No hay un programa para abrir la ayuda en este equipo. La ayuda está "
+               "en:\n\n%1/help/Quelvaro.chm";
+    }
+    void help()
+    {
+        QFETCH(QStringList, files);
+        QFETCH(bool, f1);
+        QFETCH(bool, canOpen);
+        QFETCH(QString, opened);
+        QFETCH(QString, message);
+        QDir().mkpath(m_session.dir() + "/help");
+        for (const QString &name : files) {
+            QFile f(m_session.dir() + "/help/" + name);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        struct Desktop : Platform::RecordingShell
+        {
+            bool canOpen = true;
+            bool open(const QUrl &url) override
+            {
+                RecordingShell::open(url);
+                return canOpen;
+            }
+        } desktop;
+        desktop.canOpen = canOpen;
+        Platform::setShell(&desktop);
+        ScopedMessageRecorder messages;
+        TLogin form;
+        form.show();
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        QVERIFY(form.btnAyuda()->isVisible());
+        if (f1)
+            QTest::keyClick(form.txtPassword(), Qt::Key_F1);
+        else
+            QTest::mouseClick(form.btnAyuda(), Qt::LeftButton);
+        Platform::setShell(nullptr);
+        QCOMPARE(desktop.opened.size(), opened.isEmpty() ? 0 : 1);
+        if (!opened.isEmpty())
+            QCOMPARE(desktop.opened.first().fileName(), opened);
+        QCOMPARE(messages.count(), message.isEmpty() ? 0 : 1);
+        if (!message.isEmpty()) {
+            QCOMPARE(messages.last().kind, MsgKind::Alert);
+            QCOMPARE(messages.last().text, message.arg(m_session.dir()));
+        }
     }
 
     void configurar()

@@ -13,6 +13,7 @@
 #include "app/TPrincipal.h"
 #include "core/IniFile.h"
 #include "core/Platform.h"
+#include "core/SessionFormat.h"
 #include "gateway/Gateway.h"
 #include "output/report/ReportPreviewWindow.h"
 #include "ui/FormKit.h"
@@ -22,6 +23,9 @@
 #include <QMenuBar>
 #include <QPrinterInfo>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
@@ -147,6 +151,92 @@ private slots:
         QCOMPARE(window->findChild<QWidget *>("oFolder")->geometry(), QRect(216, 52, 786, 566));
         GuiSession::snapshot(window, several ? QStringLiteral("TPrincipal-varias")
                                              : QStringLiteral("TPrincipal-una"));
+    }
+
+    // Opened on a screen smaller than the design (the offscreen one is 800 × 800),
+    // the window stays on it whole; its area scrolls to what does not fit.
+    void fitsTheScreen()
+    {
+        TPrincipal *window = open("administrador", {1});
+        const QRect free = window->screen()->availableGeometry();
+        QVERIFY2(free.contains(window->frameGeometry()),
+                 qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                .arg(window->frameGeometry().x())
+                                .arg(window->frameGeometry().y())
+                                .arg(window->frameGeometry().width())
+                                .arg(window->frameGeometry().height())));
+        auto *area = window->findChild<QScrollArea *>("areaPrincipal");
+        QVERIFY(area);
+        const QSize view = area->viewport()->size();
+        QVERIFY(view.width() < 1026);
+        QCOMPARE(window->findChild<QWidget *>("oImage1")->size(),
+                 QSize(1026, std::max(660, view.height())));
+        QCOMPARE(area->horizontalScrollBar()->maximum(), 1026 - view.width());
+    }
+
+    // A bigger window (maximised) gives its room to the folder area; the footer keeps
+    // to the bottom edge and the buttons on the right to the right edge. A lower one
+    // narrows the footer first.
+    void stretchesWithTheWindow_data()
+    {
+        QTest::addColumn<QSize>("client");
+        QTest::addColumn<QRect>("folder");
+        QTest::addColumn<QRect>("salir");
+        QTest::addColumn<QRect>("cambiar");
+        QTest::newRow("design") << QSize(1026, 723) << QRect(216, 52, 786, 566)
+                                << QRect(948, 624, 46, 62) << QRect(900, 8, 82, 38);
+        QTest::newRow("maximised on 1366 x 768")
+            << QSize(1366, 690) << QRect(216, 52, 1126, 566) << QRect(1288, 624, 46, 62)
+            << QRect(1240, 8, 82, 38);
+        QTest::newRow("maximised on 1920 x 1080")
+            << QSize(1920, 1000) << QRect(216, 52, 1680, 843) << QRect(1842, 901, 46, 62)
+            << QRect(1794, 8, 82, 38);
+        QTest::newRow("lowest before scrolling")
+            << QSize(1026, 660) << QRect(216, 52, 786, 566) << QRect(948, 622, 46, 36)
+            << QRect(900, 8, 82, 38);
+    }
+    void stretchesWithTheWindow()
+    {
+        QFETCH(QSize, client);
+        QFETCH(QRect, folder);
+        QFETCH(QRect, salir);
+        QFETCH(QRect, cambiar);
+        TPrincipal *window = open("administrador", {1});
+        window->resize(client.width(), client.height() + window->menuBar()->height());
+        QTRY_COMPARE(window->centralWidget()->size(), client);
+        // All of it in view: nothing to scroll.
+        auto *area = window->findChild<QScrollArea *>("areaPrincipal");
+        QTRY_COMPARE(area->horizontalScrollBar()->isVisible(), false);
+        QTRY_COMPARE(area->verticalScrollBar()->isVisible(), false);
+        QCOMPARE(window->findChild<QWidget *>("oImage1")->size(), client);
+        QCOMPARE(window->findChild<QWidget *>("oFolder")->geometry(), folder);
+        QCOMPARE(window->findChild<QWidget *>("btnSalir")->geometry(), salir);
+        QCOMPARE(window->findChild<QWidget *>("btnCambiarEmpresa")->geometry(), cambiar);
+        // The report column does not move.
+        QCOMPARE(window->botonReporte("A")->geometry(), QRect(4, 88, 206, 42));
+        GuiSession::snapshot(window, QStringLiteral("TPrincipal-") + QTest::currentDataTag());
+    }
+
+    // The footer line dates the program that runs, in the session's date format.
+    void lastUpdate_data()
+    {
+        QTest::addColumn<bool>("dayMonth");
+        QTest::addColumn<QString>("pattern");
+        QTest::newRow("start of the run") << false << "MM/dd/yy";
+        QTest::newRow("after an HR query or an export") << true << "dd/MM/yyyy";
+    }
+    void lastUpdate()
+    {
+        QFETCH(bool, dayMonth);
+        QFETCH(QString, pattern);
+        if (dayMonth)
+            SessionFormat::switchToDayMonthLongYear();
+        TPrincipal *window = open("administrador", {1});
+        SessionFormat::resetDateStyle();
+        const QDate built =
+            QFileInfo(QCoreApplication::applicationFilePath()).lastModified().date();
+        QCOMPARE(GuiSession::text(window->findChild<QWidget *>("oLabel1")),
+                 QStringLiteral("Ultima actualización: ") + built.toString(pattern));
     }
 
     void permissions_data()

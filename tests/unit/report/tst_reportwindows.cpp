@@ -16,9 +16,11 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QLineEdit>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QSpinBox>
 #include <QStandardPaths>
@@ -347,6 +349,106 @@ private slots:
         recorder.scriptAnswers({false});
         QVERIFY(!window.saveTemplate());
         QCOMPARE(recorder.last().kind, MsgKind::YesNo);
+    }
+
+    void readableTitles_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("a printed heading") << "PASIVO LABORAL"
+                                           << "Pasivo Laboral";
+        QTest::newRow("small words stay small") << "PASIVO LABORAL POR CENTRO DE COSTOS"
+                                                << "Pasivo Laboral por Centro de Costos";
+        QTest::newRow("accents") << "ÍNDICES Y ESTADÍSTICAS"
+                                 << "Índices y Estadísticas";
+        QTest::newRow("a file name") << "pasivoLaboral"
+                                     << "Pasivo Laboral";
+        QTest::newRow("already words") << "Bitácora de accesos"
+                                       << "Bitácora de accesos";
+        QTest::newRow("one lower-case word") << "vista"
+                                             << "vista";
+        QTest::newRow("blanks") << "  PASIVO   LABORAL "
+                                << "Pasivo Laboral";
+    }
+    void readableTitles()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        QCOMPARE(tituloLegible(text), expected);
+    }
+
+    // The preview's caption and the mail's subject name the report as its user reads it.
+    void captionAndSubject_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("titulo"); // the template's "Titulo" memo; none when empty
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("the heading of the template") << "pasivoLaboral.fr3"
+                                                     << "PASIVO LABORAL"
+                                                     << "Pasivo Laboral";
+        QTest::newRow("a heading the program passes") << "bitacoraAccesos.fr3"
+                                                      << "[ZUNT.\"titulo\"]"
+                                                      << "Bitácora de accesos";
+        QTest::newRow("no heading: the file name spelled out") << "pasivoLaboral.fr3"
+                                                               << ""
+                                                               << "Pasivo Laboral";
+    }
+    void captionAndSubject()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, titulo);
+        QFETCH(QString, expected);
+        QTemporaryDir dir;
+        const QString previous = QDir::currentPath();
+        Paths::setWorkDir(dir.path());
+        QDir().mkpath(dir.filePath(QStringLiteral("FReports")));
+        QFile f(dir.filePath(QStringLiteral("FReports/") + file));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        const QString heading = titulo.isEmpty()
+                                    ? QString()
+                                    : memo(titulo, 0, 0, 300, QStringLiteral("Name=\"Titulo\""));
+        f.write(ReportTest::report(
+            band("PageHeader", "PH", 0, 20, "", heading) +
+            band("MasterData", "MD", 20, 18, "DataSet=\"Datos\"", memo("[Datos.\"n.001\"]"))));
+        f.close();
+        ScopedReportPresenter keep(reportPresenter());
+        installReportWindows();
+        FakeSender sender;
+        setReportMailSender(&sender);
+        QString caption;
+        QString subject;
+        QTimer::singleShot(0, [&] {
+            QWidget *preview = QApplication::activeModalWidget();
+            if (!preview)
+                return;
+            caption = preview->windowTitle();
+            QTimer::singleShot(0, [&] {
+                QWidget *dialog = QApplication::activeModalWidget();
+                if (auto *edit = dialog ? dialog->findChild<QLineEdit *>("txtAsunto") : nullptr)
+                    subject = edit->text();
+                if (dialog)
+                    dialog->close();
+            });
+            preview->findChild<QPushButton *>(QStringLiteral("btnCorreo"))->click();
+            preview->close();
+        });
+        const bool ok =
+            GeneraFastReports(file, std::nullopt, ReportSource({"n"}, {{1}}), false,
+                              {{"ZUNT", "titulo", QStringLiteral("'Bitácora de accesos'")}});
+        setReportMailSender(nullptr);
+        QDir::setCurrent(previous);
+        QVERIFY(ok);
+        QCOMPARE(caption, QStringLiteral("Vista previa - ") + expected);
+        QCOMPARE(subject, expected);
+    }
+
+    // A laptop's screen (offscreen: 800 × 600) holds the whole preview window.
+    void previewFitsTheScreen()
+    {
+        ThreePages doc;
+        ReportPreviewWindow window(doc.run.doc, QStringLiteral("prueba"));
+        window.show();
+        QVERIFY(window.screen()->availableGeometry().contains(window.frameGeometry()));
     }
 
     // With the windows installed, the bridge shows the preview modally and

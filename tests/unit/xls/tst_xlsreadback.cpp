@@ -203,6 +203,36 @@ private slots:
         QVERIFY(!QFile::exists(path));
     }
 
+    // A desktop with no program for .xls files: the file is there all the same, and
+    // the user is told where.
+    void xlsNoProgramToOpenIt()
+    {
+        struct NoProgram : Platform::Shell
+        {
+            bool open(const QUrl &url) override
+            {
+                asked.append(url);
+                return false;
+            }
+            QList<QUrl> asked;
+        } shell;
+        Platform::setShell(&shell);
+        ScopedMessageRecorder messages;
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Pasivo Laboral.xls"));
+        const ExportTable t = sampleTable();
+        mdlGeneraExcel excel;
+        QVERIFY(excel.GenFileXls(path, "Pasivo Laboral", "", t.rows, t.names, t.types, t.sizes));
+        QCOMPARE(shell.asked, QList<QUrl>{QUrl::fromLocalFile(path)});
+        QVERIFY(QFile::exists(path));
+        QCOMPARE(messages.count(), 1);
+        QCOMPARE(messages.last().kind, MsgKind::Info);
+        QCOMPARE(messages.last().text,
+                 QStringLiteral("El archivo se generó en:\n\n") + QDir::toNativeSeparators(path) +
+                     QStringLiteral("\n\nNo hay un programa para abrirlo en este equipo; ábralo "
+                                    "desde esa carpeta."));
+    }
+
     void xlsx()
     {
         QTemporaryDir dir;
