@@ -81,6 +81,15 @@ ProviderError serverError(const QString &message, const QString &sql)
     return error(message, 50000);
 }
 
+// A NUL character has no place in a statement's text.
+ProviderError nulError(const QString &sql)
+{
+    const qsizetype at = sql.indexOf(QChar(0));
+    return error(QStringLiteral("Incorrect syntax near '%1'.")
+                     .arg(DemoSqlScanner(sql).tokenBefore(at < 0 ? sql.size() : at)),
+                 102);
+}
+
 // --- functions SQL Server has and SQLite lacks --------------------------------------------
 
 bool valueDate(sqlite3_value *value, QDate *date, QTime *time)
@@ -416,6 +425,12 @@ public:
             const char *next = nullptr;
             if (sqlite3_prepare_v2(m_db, tail, int(end - tail), &raw, &next) != SQLITE_OK)
                 return fail(QString::fromUtf8(tail, int(end - tail)));
+            if (!raw && next <= tail) {
+                // SQLite stops reading at a NUL byte: what follows it is never run.
+                m_outcome->ok = false;
+                m_outcome->errors.append(nulError(QString::fromUtf8(sql)));
+                return false;
+            }
             tail = next;
             if (!raw)
                 continue; // only blanks or comments were left
@@ -562,6 +577,8 @@ Outcome DemoBackend::run(const QString &statement, bool expectRows)
 {
     if (!m_db)
         return failure(error(QStringLiteral("Connection closed"), 0));
+    if (statement.contains(QChar(0)))
+        return failure(nulError(statement));
     if (DemoCallParser::isCall(statement)) {
         const DemoCallParse parsed = DemoCallParser::parse(statement);
         if (!parsed.ok())
