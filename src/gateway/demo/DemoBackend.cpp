@@ -548,8 +548,12 @@ bool DemoBackend::open(QList<ProviderError> *errors)
             return report(db.error().message + QLatin1Char(' ') + db.error().detail);
         m_db = std::move(db).value();
     } else {
-        if (Result<void> ready = DemoDatabase::ensure(m_path); !ready)
-            return report(ready.error().message + QLatin1Char(' ') + ready.error().detail);
+        if (Result<void> ready = DemoDatabase::ensure(m_path); !ready) {
+            const Error &why = ready.error();
+            return report(why.detail.isEmpty()
+                              ? why.message
+                              : why.message + QStringLiteral(" (") + why.detail + QLatin1Char(')'));
+        }
         sqlite3 *raw = nullptr;
         const int rc = sqlite3_open_v2(QFile::encodeName(m_path).constData(), &raw,
                                        SQLITE_OPEN_READWRITE, nullptr);
