@@ -6,10 +6,14 @@
 #include "gateway/SqlServerBackend.h"
 #include "gateway/TAdoDataSource.h"
 #include "gateway/TSQLQuery.h"
+#include "support/DemoFixture.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <unistd.h>
 
 class TestConnection : public QObject
 {
@@ -19,18 +23,24 @@ private slots:
     {
         QTest::addColumn<QString>("autowin");
         QTest::addColumn<QString>("expected");
-        QTest::newRow(".F.") << ".F."
-                             << "provider=SQLOLEDB;OLE DB Services= -2;server=(local);database=Nomina;"
-                                "uid=sa;pwd=p;w;";
-        QTest::newRow(".T.") << ".T."
-                             << "Provider=SQLOLEDB;OLE DB Services=-2;Server=(local);database=Nomina;"
-                                "Trusted_Connection=yes";
-        QTest::newRow(".t.") << ".t."
-                             << "Provider=SQLOLEDB;OLE DB Services=-2;Server=(local);database=Nomina;"
-                                "Trusted_Connection=yes";
-        QTest::newRow(".f.") << ".f." << "";
-        QTest::newRow("T") << "T" << "";
-        QTest::newRow("missing") << "" << "";
+        QTest::newRow(".F.")
+            << ".F."
+            << "provider=SQLOLEDB;OLE DB Services= -2;server=(local);database=Nomina;"
+               "uid=sa;pwd=p;w;";
+        QTest::newRow(".T.")
+            << ".T."
+            << "Provider=SQLOLEDB;OLE DB Services=-2;Server=(local);database=Nomina;"
+               "Trusted_Connection=yes";
+        QTest::newRow(".t.")
+            << ".t."
+            << "Provider=SQLOLEDB;OLE DB Services=-2;Server=(local);database=Nomina;"
+               "Trusted_Connection=yes";
+        QTest::newRow(".f.") << ".f."
+                             << "";
+        QTest::newRow("T") << "T"
+                           << "";
+        QTest::newRow("missing") << ""
+                                 << "";
     }
     void connectionStrings()
     {
@@ -52,23 +62,38 @@ private slots:
         QTest::addColumn<QString>("password");
         QTest::addColumn<QString>("expected");
         const QString tail = "TDS_Version=7.4;ClientCharset=UTF-8;";
-        QTest::newRow("local") << "(local)" << ".F." << "pw"
-                               << "DRIVER={FreeTDS};SERVER=localhost;DATABASE=Nomina;UID=sa;PWD=pw;" + tail;
+        QTest::newRow("local")
+            << "(local)"
+            << ".F."
+            << "pw"
+            << "DRIVER={FreeTDS};SERVER=localhost;DATABASE=Nomina;UID=sa;PWD=pw;" + tail;
         QTest::newRow("local instance")
-            << "(local)\\SQLEXPRESS" << ".F." << "pw"
-            << "DRIVER={FreeTDS};SERVER=localhost\\SQLEXPRESS;DATABASE=Nomina;UID=sa;PWD=pw;" + tail;
+            << "(local)\\SQLEXPRESS"
+            << ".F."
+            << "pw"
+            << "DRIVER={FreeTDS};SERVER=localhost\\SQLEXPRESS;DATABASE=Nomina;UID=sa;PWD=pw;" +
+                   tail;
         QTest::newRow("host and port")
-            << "srv-nomina,1533" << ".F." << "pw"
+            << "srv-nomina,1533"
+            << ".F."
+            << "pw"
             << "DRIVER={FreeTDS};SERVER=srv-nomina;PORT=1533;DATABASE=Nomina;UID=sa;PWD=pw;" + tail;
         QTest::newRow("tcp prefix")
-            << "tcp:10.0.0.5,1433" << ".F." << "pw"
+            << "tcp:10.0.0.5,1433"
+            << ".F."
+            << "pw"
             << "DRIVER={FreeTDS};SERVER=10.0.0.5;PORT=1433;DATABASE=Nomina;UID=sa;PWD=pw;" + tail;
         QTest::newRow("password quoted for odbc")
-            << "srv" << ".F." << "a;b}c"
+            << "srv"
+            << ".F."
+            << "a;b}c"
             << "DRIVER={FreeTDS};SERVER=srv;DATABASE=Nomina;UID=sa;PWD={a;b}}c};" + tail;
         QTest::newRow("integrated security")
-            << "srv\\NOMINAS" << ".T." << "ignored"
-            << "DRIVER={FreeTDS};SERVER=srv\\NOMINAS;DATABASE=Nomina;Trusted_Connection=Yes;" + tail;
+            << "srv\\NOMINAS"
+            << ".T."
+            << "ignored"
+            << "DRIVER={FreeTDS};SERVER=srv\\NOMINAS;DATABASE=Nomina;Trusted_Connection=Yes;" +
+                   tail;
     }
     void odbcForm()
     {
@@ -134,6 +159,85 @@ private slots:
         q.Create();
         QCOMPARE(q.RecCount(), 0);
         QVERIFY(q.failed());
+    }
+
+    // The trace is a diagnostic: a file that cannot be written is reported,
+    // naming it, and the connection works on without it.
+    void traceFileThatCannotBeWritten_data()
+    {
+        QTest::addColumn<QString>("trace"); // relative to a fresh folder
+        QTest::addColumn<bool>("written");
+        QTest::newRow("writable") << "traza.sql" << true;
+        QTest::newRow("in a folder that does not exist") << "no-existe/traza.sql" << false;
+        QTest::newRow("a folder") << "carpeta" << false;
+        QTest::newRow("under a file") << "archivo/traza.sql" << false;
+        QTest::newRow("read-only") << "solo-lectura.sql" << false;
+    }
+    void traceFileThatCannotBeWritten()
+    {
+        QFETCH(QString, trace);
+        QFETCH(bool, written);
+        if (trace == "solo-lectura.sql" && ::getuid() == 0)
+            QSKIP("root writes every file");
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir("carpeta"));
+        for (const char *name : {"archivo", "solo-lectura.sql"}) {
+            QFile file(dir.filePath(name));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        QFile::setPermissions(dir.filePath("solo-lectura.sql"), QFileDevice::ReadOwner);
+
+        AppData::reset();
+        ScopedMessageRecorder recorder;
+        mdlConexion c;
+        c.cDemo = DemoFixture::copyInto(dir.path());
+        c.cTraza = dir.filePath(trace);
+        auto source = c.Conecta();
+        QVERIFY(source->lConnected());
+        QCOMPARE(recorder.count(), written ? 0 : 1);
+        if (!written) {
+            QCOMPARE(recorder.last().kind, MsgKind::Alert);
+            QVERIFY2(recorder.last().text.startsWith(
+                         QStringLiteral("No se puede escribir la traza SQL en %1 (")
+                             .arg(QDir::toNativeSeparators(dir.filePath(trace)))),
+                     qPrintable(recorder.last().text));
+            QVERIFY(recorder.last().text.endsWith(QStringLiteral("La conexión sigue sin traza.")));
+        }
+        // Statements run, and nothing more is said.
+        TSQLQuery q(source, QStringLiteral("select count(*) from empresas"));
+        q.Create();
+        QCOMPARE(q.RecCount(), 1);
+        QVERIFY(source->Execute(QStringLiteral("delete from tmpAccesoQuelvaro")));
+        QCOMPARE(recorder.count(), written ? 0 : 1);
+        QFile file(c.cTraza);
+        const QByteArray traced = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        QCOMPARE(traced.contains("select count(*) from empresas"), written);
+        QCOMPARE(source->traceFile(), written ? c.cTraza : QString());
+    }
+
+    // A trace that can no longer be written is reported at the statement where
+    // it fails, once; the statements go on.
+    void traceFileLostInTheMiddle()
+    {
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir("trazas"));
+        AppData::reset();
+        ScopedMessageRecorder recorder;
+        mdlConexion c;
+        c.cDemo = DemoFixture::copyInto(dir.path());
+        c.cTraza = dir.filePath("trazas/traza.sql");
+        auto source = c.Conecta();
+        QVERIFY(source->Execute(QStringLiteral("delete from tmpAccesoQuelvaro")));
+        QCOMPARE(recorder.count(), 0);
+        QVERIFY(QDir(dir.filePath("trazas")).removeRecursively());
+        QVERIFY(source->Execute(QStringLiteral("delete from tmpAccesoQuelvaro")));
+        QVERIFY(source->Execute(QStringLiteral("delete from tmpAccesoQuelvaro")));
+        QCOMPARE(recorder.count(), 1);
+        QVERIFY2(recorder.last().text.startsWith(
+                     QStringLiteral("No se pudo escribir la traza SQL en %1 (")
+                         .arg(QDir::toNativeSeparators(c.cTraza))),
+                 qPrintable(recorder.last().text));
+        QCOMPARE(source->traceFile(), QString());
     }
 
     void settingsLoadFromConfigIni()
