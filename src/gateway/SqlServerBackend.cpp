@@ -239,8 +239,11 @@ bool SqlServerBackend::openDatabase(QList<ProviderError> *errors)
             text =
                 text.isEmpty() ? error.driverText() : text + QLatin1Char(' ') + error.driverText();
         const qint64 number = error.nativeErrorCode().toLongLong();
-        // FreeTDS's "connection failed": also what a refused encryption gives.
-        if (number == 20002 && (m_encryption.required || !m_encryption.caFile.isEmpty()))
+        // FreeTDS's "connection failed" (20002, though the driver does not
+        // always hand that number on): also what a refused encryption gives.
+        const bool failedAfterReaching =
+            number == 20002 || text.contains(QLatin1String("Adaptive Server connection failed"));
+        if (failedAfterReaching && (m_encryption.required || !m_encryption.caFile.isEmpty()))
             text += QStringLiteral(" Si el servidor no admite conexiones cifradas, o su "
                                    "certificado no es de la CA de CIFRADOCA=, la conexión se "
                                    "rechaza: vea CIFRADO= y CIFRADOCA= en config.ini.");

@@ -14,6 +14,7 @@
 #include <QTest>
 
 #include <arpa/inet.h>
+#include <dlfcn.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -123,6 +124,20 @@ class TestConnection : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase()
+    {
+        // unixODBC loads the FreeTDS driver for each connection and unloads it
+        // when that fails; loaded and unloaded many times, its thread-local
+        // data leaves LeakSanitizer a stale block that crashes its check at
+        // exit. Held loaded here, the driver stays for the whole run.
+        for (const char *driver :
+             {"/usr/lib/x86_64-linux-gnu/odbc/libtdsodbc.so",
+              "/usr/lib/aarch64-linux-gnu/odbc/libtdsodbc.so", "libtdsodbc.so"}) {
+            if (::dlopen(driver, RTLD_NOW | RTLD_GLOBAL))
+                break;
+        }
+    }
+
     void connectionStrings_data()
     {
         QTest::addColumn<QString>("autowin");
