@@ -320,8 +320,12 @@ Result<void> DemoDatabase::ensure(const QString &path, std::chrono::milliseconds
     QString error;
     if (!exec(raw, "BEGIN EXCLUSIVE", &error)) {
         const int code = sqlite3_errcode(raw);
-        if (code == SQLITE_BUSY || code == SQLITE_LOCKED)
+        if (code == SQLITE_BUSY || code == SQLITE_LOCKED) {
+            // Another program may have just put a current one in its place.
+            if (inspect(path).kind == FileKind::Current)
+                return {};
             return refusal(path, {FileKind::Older, state.version, error});
+        }
         return Error{QStringLiteral("No se puede actualizar la base de datos de demostración %1; "
                                     "no se modificó.")
                          .arg(shown(path)),

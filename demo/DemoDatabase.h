@@ -50,8 +50,9 @@ public:
     // or an older demo database of ours is (re)generated; anything else at the
     // path is left untouched and reported. An older one is replaced only while
     // no other connection uses it: its lock is awaited for at most lockWait.
+    // (Generating takes a while, and another program may be doing it.)
     static Result<void> ensure(const QString &path,
-                               std::chrono::milliseconds lockWait = std::chrono::seconds(30));
+                               std::chrono::milliseconds lockWait = std::chrono::seconds(120));
     // Generates the database at path, replacing what is there.
     static Result<void> generate(const QString &path, const Progress &progress = {});
     // True when path holds a demo database of the current data version.

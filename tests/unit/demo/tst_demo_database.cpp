@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <thread>
+
 namespace {
 
 // Every row of every table, in a fixed order, with each value's storage class.
@@ -485,6 +487,23 @@ private slots:
         QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
                  standing == "missing" && outcome != "generated" ? QStringList()
                                                                  : QStringList{"quelvaro-demo.db"});
+    }
+
+    // Two programs that find the same older database at once: one replaces it
+    // while the other waits for its lock, then finds it current.
+    void twoProgramsUpdateAnOlderOneAtOnce()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("quelvaro-demo.db"));
+        makeDatabase(path, DemoDatabase::kApplicationId, DemoDatabase::kDataVersion - 1);
+        Result<void> other;
+        std::thread program([&other, &path] { other = DemoDatabase::ensure(path); });
+        const Result<void> done = DemoDatabase::ensure(path);
+        program.join();
+        QVERIFY2(done.ok(), qPrintable(done ? QString() : done.error().message));
+        QVERIFY2(other.ok(), qPrintable(other ? QString() : other.error().message));
+        QVERIFY(DemoDatabase::isCurrent(path));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"quelvaro-demo.db"});
     }
 
     void sqlTypes_data()
