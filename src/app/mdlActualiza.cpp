@@ -1,6 +1,7 @@
 #include "app/mdlActualiza.h"
 
 #include "core/AppData.h"
+#include "core/Messages.h"
 #include "core/Paths.h"
 #include "gateway/Gateway.h"
 #include "gateway/TAdoDataSource.h"
@@ -17,15 +18,38 @@ namespace {
 // Only the first 1000 characters of a line count.
 constexpr qsizetype kLineLimit = 1000;
 
-// Script files are usually written on Windows in its code page; a file that
-// is valid UTF-8 is read as such.
-QString decode(const QByteArray &bytes)
+// Windows-1252 where it differs from Latin-1: 0x80 to 0x9F. The five codes it
+// leaves undefined keep their control characters, as Windows reads them.
+constexpr char16_t kWindows1252[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+QString fromWindows1252(const QByteArray &bytes)
 {
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8.decode(bytes);
-    if (!utf8.hasError())
-        return text;
-    return QString::fromLatin1(bytes);
+    QString text(bytes.size(), Qt::Uninitialized);
+    QChar *out = text.data();
+    for (const char c : bytes) {
+        const quint8 byte = static_cast<quint8>(c);
+        *out++ = QChar(byte >= 0x80 && byte < 0xA0 ? kWindows1252[byte - 0x80] : char16_t(byte));
+    }
+    return text;
+}
+
+// Decodes the whole of bytes strictly; false on any malformed sequence.
+bool decodeStrict(QStringConverter::Encoding encoding, const QByteArray &bytes, QString *text)
+{
+    // The caller has taken the byte-order mark off: a second one is a character.
+    QStringDecoder decoder(encoding, QStringDecoder::Flag::Stateless |
+                                         QStringDecoder::Flag::ConvertInitialBom);
+    *text = decoder.decode(bytes);
+    // The UTF-16 decoder lets a lone surrogate through.
+    return !decoder.hasError() && text->isValidUtf16();
+}
+
+mdlActualiza::Texto noText(const QString &motivo)
+{
+    return mdlActualiza::Texto{false, QString(), motivo};
 }
 
 } // namespace
@@ -77,9 +101,43 @@ qint64 mdlActualiza::checksumArchivo(const QString &path)
     return checksum(file.readAll());
 }
 
+mdlActualiza::Texto mdlActualiza::texto(const QByteArray &content)
+{
+    QByteArray bytes = content;
+    // A final end-of-file mark is no part of the text (nor of the checksum).
+    if (bytes.endsWith(char(26)))
+        bytes.chop(1);
+    QString text;
+    if (bytes.startsWith("\xEF\xBB\xBF")) {
+        if (!decodeStrict(QStringConverter::Utf8, bytes.mid(3), &text))
+            return noText(QStringLiteral("tiene la marca de UTF-8, pero su contenido no es UTF-8 "
+                                         "válido"));
+    } else if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
+        const bool little = bytes.startsWith("\xFF\xFE");
+        if (bytes.size() % 2 != 0 ||
+            !decodeStrict(little ? QStringConverter::Utf16LE : QStringConverter::Utf16BE,
+                          bytes.mid(2), &text))
+            return noText(QStringLiteral("tiene la marca de UTF-16, pero su contenido no es "
+                                         "UTF-16 válido"));
+        if (text.contains(QChar(0)))
+            return noText(QStringLiteral("contiene caracteres nulos"));
+    } else if (bytes.contains('\0')) {
+        return noText(QStringLiteral("contiene bytes nulos (¿está guardado en UTF-16 sin marca "
+                                     "de orden de bytes?)"));
+    } else if (!decodeStrict(QStringConverter::Utf8, bytes, &text)) {
+        // Scripts are usually written on Windows in its code page.
+        text = fromWindows1252(bytes);
+    }
+    return Texto{true, text, QString()};
+}
+
 QList<mdlActualiza::Lote> mdlActualiza::lotesPorLinea(const QByteArray &content, int *lineCount)
 {
-    QString text = decode(content);
+    return lotesDeTexto(texto(content).texto, lineCount);
+}
+
+QList<mdlActualiza::Lote> mdlActualiza::lotesDeTexto(QString text, int *lineCount)
+{
     // Lines end in CR LF; a lone LF (or CR) ends one too.
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
@@ -121,13 +179,43 @@ QString mdlActualiza::creaTabla()
         "NUMERIC(15,0) ) ON [Primary]");
 }
 
-bool mdlActualiza::EjecutaCGI(const QString &cFile)
+namespace {
+
+// A script's bytes; false, after saying so, when the file cannot be read.
+bool leeBytes(const QFileInfo &info, QByteArray *bytes)
 {
-    QFile file(cFile);
-    if (!file.exists() || !file.open(QIODevice::ReadOnly))
-        return true; // gone or unreadable: nothing of it can run
+    QFile file(info.absoluteFilePath());
+    if (file.open(QIODevice::ReadOnly)) {
+        *bytes = file.readAll();
+        if (file.error() == QFileDevice::NoError)
+            return true;
+    }
+    MsgStop(QStringLiteral("No se pudo leer el script %1 (%2). No se ejecutó ni se registró.")
+                .arg(info.fileName(), file.errorString()));
+    return false;
+}
+
+// A script's text; false, after saying so, when it is no text.
+bool leeTexto(const QFileInfo &info, const QByteArray &bytes, QString *text)
+{
+    const mdlActualiza::Texto read = mdlActualiza::texto(bytes);
+    if (!read.ok) {
+        MsgStop(QStringLiteral("El script %1 no es un archivo de texto: %2. No se ejecutó ni se "
+                               "registró; guárdelo como texto (UTF-8 o Windows-1252) y se "
+                               "ejecutará la próxima vez.")
+                    .arg(info.fileName(), read.motivo));
+        return false;
+    }
+    *text = read.texto;
+    return true;
+}
+
+} // namespace
+
+void mdlActualiza::ejecutaTexto(const QString &texto)
+{
     int lineCount = 0;
-    const QList<Lote> batches = lotesPorLinea(file.readAll(), &lineCount);
+    const QList<Lote> batches = lotesDeTexto(texto, &lineCount);
     if (onInicio)
         onInicio(lineCount);
     qsizetype next = 0;
@@ -143,6 +231,16 @@ bool mdlActualiza::EjecutaCGI(const QString &cFile)
         if (onPaso)
             onPaso();
     }
+}
+
+bool mdlActualiza::EjecutaCGI(const QString &cFile)
+{
+    const QFileInfo info(cFile);
+    QByteArray bytes;
+    QString text;
+    if (!leeBytes(info, &bytes) || !leeTexto(info, bytes, &text))
+        return false;
+    ejecutaTexto(text);
     return true;
 }
 
@@ -152,19 +250,26 @@ bool mdlActualiza::Actualiza_BasedeDatos()
     Gateway::command(StatementBuilder(creaTabla()));
     for (const QFileInfo &info : scripts) {
         const QString name = info.fileName();
-        const QString size = QString::number(info.size());
+        // What is compared is what runs: the file is read once.
+        QByteArray bytes;
+        if (!leeBytes(info, &bytes))
+            continue; // neither run nor recorded: it is tried again next time
+        const QString size = QString::number(bytes.size());
         const QDateTime written = info.lastModified();
         const QString date = written.date().toString(QStringLiteral("yyyyMMdd"));
         const QString time = written.time().toString(QStringLiteral("HH:mm:ss"));
-        const qint64 sum = checksumArchivo(info.absoluteFilePath());
+        const qint64 sum = checksum(bytes);
 
         const RowSet rows = Gateway::rowSet(
             StatementBuilder("select Script,Longitud,Fecha,Hora,CheckSum from dbo.ActualizaDB  "
                              "where script='{script}'")
                 .arg("script", name));
         Accion accion = Accion::Omitido;
+        QString text;
         if (rows.isEmpty()) {
-            EjecutaCGI(info.absoluteFilePath());
+            if (!leeTexto(info, bytes, &text))
+                continue;
+            ejecutaTexto(text);
             Gateway::command(
                 StatementBuilder("insert into dbo.ActualizaDB (Script,Longitud,Fecha,Hora,CheckSum)"
                                  "Values('{script}','{longitud}','{fecha}','{hora}','{checksum}')")
@@ -175,7 +280,9 @@ bool mdlActualiza::Actualiza_BasedeDatos()
                     .arg("checksum", QString::number(sum)));
             accion = Accion::Nuevo;
         } else if (rows.first().value(4).toLongLong() != sum) {
-            EjecutaCGI(info.absoluteFilePath());
+            if (!leeTexto(info, bytes, &text))
+                continue;
+            ejecutaTexto(text);
             Gateway::command(StatementBuilder("update dbo.ActualizaDB set Longitud='{longitud}',"
                                               "Fecha='{fecha}',Hora='{hora}',CheckSum='{checksum}' "
                                               "where Script = '{script}'")

@@ -7,6 +7,7 @@
 #include "gateway/TAdoDataSource.h"
 #include "gateway/demo/DemoBackend.h"
 
+#include <QFileInfo>
 #include <QProcessEnvironment>
 
 QString mdlConexion::connectionString() const
@@ -22,6 +23,17 @@ QString mdlConexion::connectionString() const
     return QString();
 }
 
+bool mdlConexion::cifradoExigido() const
+{
+    return cCifrado.trimmed().compare(QLatin1String(".F."), Qt::CaseInsensitive) != 0;
+}
+
+QString mdlConexion::archivoCA() const
+{
+    return cCifradoCA.isEmpty() ? QString()
+                                : QFileInfo(Paths::resolve(cCifradoCA)).absoluteFilePath();
+}
+
 std::shared_ptr<TAdoDataSource> mdlConexion::Conecta() const
 {
     const QString connection = connectionString();
@@ -31,8 +43,11 @@ std::shared_ptr<TAdoDataSource> mdlConexion::Conecta() const
     } else if (!connection.isEmpty()) {
         QString driver = QProcessEnvironment::systemEnvironment().value(
             QStringLiteral("QUELVARO_ODBC_DRIVER"), QStringLiteral("FreeTDS"));
+        SqlServerEncryption encryption;
+        encryption.required = cifradoExigido();
+        encryption.caFile = archivoCA();
         backend = std::make_unique<SqlServerBackend>(
-            odbcConnectionString(connection, cUsuario, cPassword, driver));
+            odbcConnection(connection, cUsuario, cPassword, driver, encryption), encryption);
     }
     auto source = std::make_shared<TAdoDataSource>(std::move(backend));
     source->cConnect = connection;
@@ -63,6 +78,8 @@ void mdlConexion::cargaConexion()
     conexion->cPassword = ini.GetEntry(cfg, QStringLiteral("PWD"), QString());
     conexion->lAutowin = ini.GetEntry(cfg, QStringLiteral("AUTOWIN"), QString());
     conexion->cDemo = ini.GetEntry(cfg, QStringLiteral("DEMO"), QString());
+    conexion->cCifrado = ini.GetEntry(cfg, QStringLiteral("CIFRADO"), QString());
+    conexion->cCifradoCA = ini.GetEntry(cfg, QStringLiteral("CIFRADOCA"), QString());
     // A trace asked for on the command line wins over the file's.
     const QString traza = ini.GetEntry(cfg, QStringLiteral("TRAZASQL"), QString());
     if (!traza.isEmpty() && conexion->cTraza.isEmpty())

@@ -21,6 +21,16 @@ public:
     // Where every statement sent is written, when set (CONFIG/TRAZASQL or the
     // command line).
     QString cTraza;
+    // SQL Server: the connection is encrypted unless this reads ".F." (any
+    // case), which also lets a server without encryption be used (CONFIG/CIFRADO).
+    QString cCifrado;
+    // SQL Server: a CA file (PEM) that must have signed the server's
+    // certificate (CONFIG/CIFRADOCA, relative to the working folder).
+    QString cCifradoCA;
+
+    // What cCifrado and cCifradoCA ask of the SQL Server connection.
+    bool cifradoExigido() const;
+    QString archivoCA() const;
 
     // The SQL Server OLE DB form of the settings; empty unless AUTOWIN is
     // exactly ".F.", ".T." or ".t.".

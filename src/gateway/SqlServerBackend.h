@@ -4,13 +4,43 @@
 
 #include <QString>
 
+#include <memory>
+
+class QTemporaryDir;
+
+// How the connection to SQL Server is protected.
+struct SqlServerEncryption
+{
+    // The login and everything after it travel encrypted, or the connection is
+    // refused; false lets a server without encryption be used (in clear when
+    // it offers none).
+    bool required = true;
+    // When set, the server's certificate must be signed by a CA of this file
+    // (PEM) and name the server; otherwise it is not verified.
+    QString caFile;
+};
+
 // The ODBC form (FreeTDS driver) of a connection described in the SQL Server
 // OLE DB form we keep in the settings: server (with "(local)", instance names
 // "host\instance" and "host,port"), database, and either the login name and
 // password or integrated security. Values are quoted for ODBC where needed.
+//
+// The FreeTDS ODBC driver takes "Encryption" in the connection string but not
+// a CA file: with one, the server is described in a freetds.conf section of
+// our own (freetdsConf), which the connection string names.
+struct OdbcConnection
+{
+    QString connectionString;
+    QString freetdsConf; // empty when none is needed
+};
+OdbcConnection odbcConnection(const QString &oleDbConnectionString, const QString &user,
+                              const QString &password,
+                              const QString &driver = QStringLiteral("FreeTDS"),
+                              const SqlServerEncryption &encryption = {});
 QString odbcConnectionString(const QString &oleDbConnectionString, const QString &user,
                              const QString &password,
-                             const QString &driver = QStringLiteral("FreeTDS"));
+                             const QString &driver = QStringLiteral("FreeTDS"),
+                             const SqlServerEncryption &encryption = {});
 
 // The same string with the password masked, for messages and traces.
 QString maskedOdbcConnectionString(const QString &odbcConnectionString);
@@ -19,7 +49,8 @@ QString maskedOdbcConnectionString(const QString &odbcConnectionString);
 class SqlServerBackend : public Backend
 {
 public:
-    explicit SqlServerBackend(QString odbcConnectionString);
+    // The connection as odbcConnection() made it from these encryption settings.
+    SqlServerBackend(OdbcConnection connection, SqlServerEncryption encryption);
     ~SqlServerBackend() override;
 
     bool open(QList<ProviderError> *errors) override;
@@ -28,6 +59,11 @@ public:
     Outcome run(const QString &statement, bool expectRows) override;
 
 private:
+    bool openDatabase(QList<ProviderError> *errors);
+
     QString m_connectionName;
     QString m_odbc;
+    QString m_freetdsConf;
+    SqlServerEncryption m_encryption;
+    std::unique_ptr<QTemporaryDir> m_confDir; // holds our freetds.conf
 };

@@ -3,7 +3,9 @@
 #include "core/Messages.h"
 #include "core/Platform.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 TAdoDataSource::TAdoDataSource(std::unique_ptr<Backend> backend) : m_backend(std::move(backend)) {}
 
@@ -111,9 +113,31 @@ Outcome TAdoDataSource::query(const BuiltStatement &statement, const QString &ro
     return outcome;
 }
 
-void TAdoDataSource::setTraceFile(const QString &path)
+namespace {
+
+QString traceName(const QString &path)
 {
+    return QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
+}
+
+} // namespace
+
+bool TAdoDataSource::setTraceFile(const QString &path)
+{
+    m_traceFile.clear();
+    if (path.isEmpty())
+        return true;
+    // Opened now (and created) so that a path that cannot be written is known
+    // before any statement; later statements open it again to append.
+    QFile file(path);
+    if (!file.open(QIODevice::Append | QIODevice::Text)) {
+        MsgAlert(QStringLiteral("No se puede escribir la traza SQL en %1 (%2). La conexión sigue "
+                                "sin traza.")
+                     .arg(traceName(path), file.errorString()));
+        return false;
+    }
     m_traceFile = path;
+    return true;
 }
 
 void TAdoDataSource::trace(const QString &text)
@@ -121,9 +145,15 @@ void TAdoDataSource::trace(const QString &text)
     if (m_traceFile.isEmpty())
         return;
     QFile file(m_traceFile);
-    if (!file.open(QIODevice::Append | QIODevice::Text))
-        return;
     const QString stamp = Platform::now().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz"));
-    file.write((QStringLiteral("-- ") + stamp + QLatin1Char('\n') + text + QStringLiteral("\n"))
-                   .toUtf8());
+    const QByteArray entry =
+        (QStringLiteral("-- ") + stamp + QLatin1Char('\n') + text + QStringLiteral("\n")).toUtf8();
+    if (file.open(QIODevice::Append | QIODevice::Text) && file.write(entry) == entry.size() &&
+        file.flush())
+        return;
+    // Said once; the statements go on untraced.
+    MsgAlert(QStringLiteral("No se pudo escribir la traza SQL en %1 (%2). La traza queda "
+                            "incompleta y la conexión sigue sin ella.")
+                 .arg(traceName(m_traceFile), file.errorString()));
+    m_traceFile.clear();
 }

@@ -44,8 +44,12 @@ public:
     // Failures are shown here; the outcome then reports ok = false.
     Outcome query(const BuiltStatement &statement, const QString &routine);
 
-    // Writes every statement sent to this file (empty: no trace).
-    void setTraceFile(const QString &path);
+    // Writes every statement sent to this file (empty: no trace). The trace
+    // is a diagnostic: a file that cannot be written is reported, here or at
+    // the statement where writing fails, once, and the connection goes on
+    // without a trace. False when the file cannot be written.
+    bool setTraceFile(const QString &path);
+    // The file being traced to; empty when there is none (or it failed).
     QString traceFile() const { return m_traceFile; }
 
     Backend *backend() const { return m_backend.get(); }

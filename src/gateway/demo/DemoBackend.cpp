@@ -81,6 +81,15 @@ ProviderError serverError(const QString &message, const QString &sql)
     return error(message, 50000);
 }
 
+// A NUL character has no place in a statement's text.
+ProviderError nulError(const QString &sql)
+{
+    const qsizetype at = sql.indexOf(QChar(0));
+    return error(QStringLiteral("Incorrect syntax near '%1'.")
+                     .arg(DemoSqlScanner(sql).tokenBefore(at < 0 ? sql.size() : at)),
+                 102);
+}
+
 // --- functions SQL Server has and SQLite lacks --------------------------------------------
 
 bool valueDate(sqlite3_value *value, QDate *date, QTime *time)
@@ -416,6 +425,12 @@ public:
             const char *next = nullptr;
             if (sqlite3_prepare_v2(m_db, tail, int(end - tail), &raw, &next) != SQLITE_OK)
                 return fail(QString::fromUtf8(tail, int(end - tail)));
+            if (!raw && next <= tail) {
+                // SQLite stops reading at a NUL byte: what follows it is never run.
+                m_outcome->ok = false;
+                m_outcome->errors.append(nulError(QString::fromUtf8(sql)));
+                return false;
+            }
             tail = next;
             if (!raw)
                 continue; // only blanks or comments were left
@@ -533,8 +548,12 @@ bool DemoBackend::open(QList<ProviderError> *errors)
             return report(db.error().message + QLatin1Char(' ') + db.error().detail);
         m_db = std::move(db).value();
     } else {
-        if (Result<void> ready = DemoDatabase::ensure(m_path); !ready)
-            return report(ready.error().message + QLatin1Char(' ') + ready.error().detail);
+        if (Result<void> ready = DemoDatabase::ensure(m_path); !ready) {
+            const Error &why = ready.error();
+            return report(why.detail.isEmpty()
+                              ? why.message
+                              : why.message + QStringLiteral(" (") + why.detail + QLatin1Char(')'));
+        }
         sqlite3 *raw = nullptr;
         const int rc = sqlite3_open_v2(QFile::encodeName(m_path).constData(), &raw,
                                        SQLITE_OPEN_READWRITE, nullptr);
@@ -562,6 +581,8 @@ Outcome DemoBackend::run(const QString &statement, bool expectRows)
 {
     if (!m_db)
         return failure(error(QStringLiteral("Connection closed"), 0));
+    if (statement.contains(QChar(0)))
+        return failure(nulError(statement));
     if (DemoCallParser::isCall(statement)) {
         const DemoCallParse parsed = DemoCallParser::parse(statement);
         if (!parsed.ok())

@@ -224,16 +224,153 @@ private slots:
         QCOMPARE(update().scripts, QStringList{"ActualizaQuelvaro001.sql:omitido"});
     }
 
-    void unreadableFileRunsNothing()
+    // A file that cannot be read runs nothing and is not recorded as run: it is
+    // reported, and runs once it can be read.
+    void unreadableFileIsReportedAndNotRecorded()
     {
         if (QFile::exists("/proc/self") && ::getuid() == 0)
             QSKIP("root reads every file");
         writeScript("ActualizaQuelvaro001.sql", kFirst);
         QFile::setPermissions("ActualDB/ActualizaQuelvaro001.sql", QFileDevice::Permissions());
         ScopedMessageRecorder messages;
+        QCOMPARE(update().scripts, QStringList());
+        QCOMPARE(messages.count(), 1);
+        QVERIFY2(messages.last().text.startsWith(
+                     QStringLiteral("No se pudo leer el script ActualizaQuelvaro001.sql")),
+                 qPrintable(messages.last().text));
+        QCOMPARE(DemoSession::value("select count(*) from ActualizaDB").toInt(), 0);
+
+        QFile::setPermissions("ActualDB/ActualizaQuelvaro001.sql",
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         QCOMPARE(update().scripts, QStringList{"ActualizaQuelvaro001.sql:nuevo"});
-        QCOMPARE(DemoSession::value("select CheckSum from ActualizaDB").toLongLong(), 0);
+        QCOMPARE(DemoSession::value("select count(*) from cambios").toInt(), 1);
+    }
+
+    // How a script's bytes are read as text.
+    void scriptText_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("text"); // or, when it is no text, the reason given
+
+        const QString marks = QStringLiteral("’“”–€ñ");
+        const QByteArray utf8 = marks.toUtf8();
+        QByteArray utf16le(reinterpret_cast<const char *>(marks.utf16()), marks.size() * 2);
+        QByteArray utf16be;
+        for (const QChar c : marks)
+            utf16be += char(c.unicode() >> 8) + QByteArray(1, char(c.unicode() & 0xFF));
+        QTest::newRow("UTF-8") << utf8 << marks;
+        QTest::newRow("UTF-8 with its mark") << "\xEF\xBB\xBF" + utf8 << marks;
+        QTest::newRow("UTF-16 LE with its mark") << "\xFF\xFE" + utf16le << marks;
+        QTest::newRow("UTF-16 BE with its mark") << "\xFE\xFF" + utf16be << marks;
+        QTest::newRow("Windows-1252") << QByteArray("\x92\x93\x94\x96\x80\xF1") << marks;
+        QTest::newRow("Windows-1252, its undefined codes")
+            << QByteArray("\x81\x8D") << QStringLiteral("\u0081\u008D");
+        QTest::newRow("a final end-of-file mark") << QByteArray("go\x1A") << "go";
+        QTest::newRow("nothing") << QByteArray() << "";
+        QTest::newRow("UTF-16 LE without its mark")
+            << utf16le
+            << "contiene bytes nulos (¿está guardado en UTF-16 sin marca de orden de "
+               "bytes?)";
+        QTest::newRow("a NUL byte in text")
+            << QByteArray("select 1\r\n") + '\0' + "GO\r\n"
+            << "contiene bytes nulos (¿está guardado en UTF-16 sin marca de orden de bytes?)";
+        QTest::newRow("UTF-8 mark, other bytes") << QByteArray("\xEF\xBB\xBF\x92")
+                                                 << "tiene la marca de UTF-8, pero su contenido "
+                                                    "no es UTF-8 válido";
+        QTest::newRow("UTF-16 mark, odd length")
+            << "\xFF\xFE" + utf16le + "a"
+            << "tiene la marca de UTF-16, pero su contenido no "
+               "es UTF-16 válido";
+        QTest::newRow("UTF-16 mark, a lone surrogate") << QByteArray("\xFF\xFE\x00\xD8"
+                                                                     "a\x00",
+                                                                     6)
+                                                       << "tiene la marca de UTF-16, pero su "
+                                                          "contenido no es UTF-16 válido";
+        QTest::newRow("UTF-32 LE with its mark")
+            << QByteArray("\xFF\xFE\0\0a\0\0\0", 8) << "contiene caracteres nulos";
+    }
+    void scriptText()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, text);
+        const mdlActualiza::Texto read = mdlActualiza::texto(bytes);
+        QCOMPARE(read.ok ? read.texto : read.motivo, text);
+        QCOMPARE(read.ok, !text.startsWith(QLatin1String("contiene")) &&
+                              !text.startsWith(QLatin1String("tiene la marca")));
+    }
+
+    // Scripts in each encoding run with their characters intact; one that is
+    // no text is reported by name, neither run nor recorded, and the others go on.
+    void encodings()
+    {
+        const QString marks = QStringLiteral("’“”–€ ñ");
+        const QString script = QStringLiteral("CREATE TABLE IF NOT EXISTS textos (origen "
+                                              "varchar(20), texto varchar(40))\r\nGO\r\n"
+                                              "INSERT INTO textos VALUES ('%1', '") +
+                               marks + QStringLiteral("')\r\nGO\r\n");
+        const auto utf16 = [](const QString &text, bool little) {
+            QByteArray bytes = little ? QByteArray("\xFF\xFE") : QByteArray("\xFE\xFF");
+            for (const QChar c : text) {
+                const char high = char(c.unicode() >> 8);
+                const char low = char(c.unicode() & 0xFF);
+                bytes += little ? QByteArray(1, low) + high : QByteArray(1, high) + low;
+            }
+            return bytes;
+        };
+        QByteArray cp1252 = script.arg("1252").toLatin1();
+        cp1252.replace(QString(marks).toLatin1(), QByteArray("\x92\x93\x94\x96\x80 \xF1"));
+        writeScript("ActualizaQuelvaro001.sql", script.arg("utf8").toUtf8());
+        writeScript("ActualizaQuelvaro002.sql", "\xEF\xBB\xBF" + script.arg("utf8 bom").toUtf8());
+        writeScript("ActualizaQuelvaro003.sql", utf16(script.arg("utf16le"), true));
+        writeScript("ActualizaQuelvaro004.sql", utf16(script.arg("utf16be"), false));
+        writeScript("ActualizaQuelvaro005.sql", cp1252);
+        writeScript("ActualizaQuelvaro006.sql", utf16(script.arg("sin marca"), true).mid(2));
+
+        ScopedMessageRecorder messages;
+        QCOMPARE(update().scripts,
+                 (QStringList{"ActualizaQuelvaro001.sql:nuevo", "ActualizaQuelvaro002.sql:nuevo",
+                              "ActualizaQuelvaro003.sql:nuevo", "ActualizaQuelvaro004.sql:nuevo",
+                              "ActualizaQuelvaro005.sql:nuevo"}));
+        QCOMPARE(messages.count(), 1);
+        QCOMPARE(messages.last().kind, MsgKind::Stop);
+        QVERIFY2(messages.last().text.startsWith(QStringLiteral(
+                     "El script ActualizaQuelvaro006.sql no es un archivo de texto: contiene "
+                     "bytes nulos")),
+                 qPrintable(messages.last().text));
+        QStringList read;
+        for (const Row &row : DemoSession::rows("select origen, texto from textos order by rowid"))
+            read.append(row.value(0).toString() + QLatin1Char('=') + row.value(1).toString());
+        QCOMPARE(read, (QStringList{"utf8=" + marks, "utf8 bom=" + marks, "utf16le=" + marks,
+                                    "utf16be=" + marks, "1252=" + marks}));
+        QCOMPARE(DemoSession::value("select count(*) from ActualizaDB where Script = "
+                                    "'ActualizaQuelvaro006.sql'")
+                     .toInt(),
+                 0);
+
+        // Saved again as text, it runs the next time.
+        writeScript("ActualizaQuelvaro006.sql", script.arg("sin marca").toUtf8());
+        messages.clear();
+        QVERIFY(update().scripts.contains("ActualizaQuelvaro006.sql:nuevo"));
         QCOMPARE(messages.count(), 0);
+        QCOMPARE(
+            DemoSession::value("select texto from textos where origen = 'sin marca'").toString(),
+            marks);
+    }
+
+    // A changed script that is no longer text is reported and keeps its record,
+    // so that it runs once it is text again.
+    void changedIntoNoText()
+    {
+        writeScript("ActualizaQuelvaro001.sql", kFirst);
+        update();
+        const QString recorded = versionTable();
+        writeScript("ActualizaQuelvaro001.sql",
+                    QByteArray("DROP TABLE cambios\r\n") + '\0' + "GO\r\n");
+        ScopedMessageRecorder messages;
+        QCOMPARE(update().scripts, QStringList());
+        QCOMPARE(messages.count(), 1);
+        QCOMPARE(versionTable(), recorded);
+        QCOMPARE(DemoSession::value("select count(*) from cambios").toInt(), 1);
     }
 
     void closedConnectionRecordsNothing()

@@ -459,6 +459,83 @@ private slots:
         }
     }
 
+    // SQLite reads a statement's text only up to a NUL character; the backend
+    // refuses such text whole instead of running part of it (or none, forever).
+    void nulCharacters_data()
+    {
+        QTest::addColumn<QString>("statement");
+        QTest::addColumn<QString>("description");
+
+        const QChar nul(0);
+        QTest::newRow("after a statement")
+            << QStringLiteral("insert into tmpAccesoQuelvaro values (9001, 1)") + nul
+            << "Incorrect syntax near ')'.";
+        QTest::newRow("between two statements")
+            << QStringLiteral("insert into tmpAccesoQuelvaro values (9001, 1);") + nul +
+                   QStringLiteral("insert into tmpAccesoQuelvaro values (9002, 1)")
+            << "Incorrect syntax near ';'.";
+        QTest::newRow("alone") << QString(nul) << "Incorrect syntax near ''.";
+        QTest::newRow("inside a literal")
+            << QStringLiteral("insert into tmpAccesoQuelvaro values (9001, '") + nul +
+                   QStringLiteral("')")
+            << "Incorrect syntax near '''.";
+        QTest::newRow("in a procedure's arguments")
+            << QStringLiteral("exec QuelvaroInsertaEmpresasSeleccionadas 9001,1") + nul
+            << "Incorrect syntax near '1'.";
+        QTest::newRow("in a condition")
+            << QStringLiteral("if not exists (select 1") + nul +
+                   QStringLiteral(") insert into tmpAccesoQuelvaro values (9001, 1)")
+            << "Incorrect syntax near '1'.";
+    }
+    void nulCharacters()
+    {
+        QFETCH(QString, statement);
+        QFETCH(QString, description);
+        const Outcome outcome = m_backend.run(statement, false);
+        QVERIFY(!outcome.ok);
+        QCOMPARE(outcome.errors.value(0).description, description);
+        QCOMPARE(outcome.errors.value(0).nativeNumber, qint64(102));
+        const Outcome rows = m_backend.run(
+            QStringLiteral("select count(*) from tmpAccesoQuelvaro where llave > 9000"), true);
+        QCOMPARE(rows.rows.value(0).value(0).toInt(), 0);
+    }
+
+    // Every text of up to three characters from those the scanners treat
+    // apart, after each kind of beginning, gets an answer: none hangs.
+    void anyTextGetsAnAnswer()
+    {
+        const QString alphabet = QStringLiteral(" '[]();-/*N@=,.a1") + QChar(0);
+        const QStringList beginnings = {
+            "",
+            "select ",
+            "exec DemoPrueba_Eco ",
+            "declare @a int = ",
+            "if exists (",
+            "exec [dbo].",
+            "select * from dbo.",
+        };
+        QStringList texts{QString()};
+        for (int length = 1; length <= 3; ++length) {
+            QStringList longer;
+            for (const QString &text : std::as_const(texts)) {
+                if (text.size() == length - 1) {
+                    for (const QChar c : alphabet)
+                        longer.append(text + c);
+                }
+            }
+            texts += longer;
+        }
+        int answered = 0;
+        for (const QString &beginning : beginnings) {
+            for (const QString &text : std::as_const(texts)) {
+                const Outcome outcome = m_backend.run(beginning + text, true);
+                QVERIFY(outcome.ok || !outcome.errors.isEmpty());
+                ++answered;
+            }
+        }
+        QCOMPARE(answered, int(beginnings.size() * texts.size()));
+    }
+
     void closedConnection()
     {
         DemoBackend closed(DemoBackend::inMemory());

@@ -6,8 +6,11 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <thread>
 
 namespace {
 
@@ -73,6 +76,29 @@ QVariant scalar(sqlite3 *db, const char *sql)
     default:
         return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(raw, 0)));
     }
+}
+
+// A small database standing where the demo database goes: an application id,
+// a data version and some pages of rows in a table "marca".
+void makeDatabase(const QString &path, qint64 applicationId, int version)
+{
+    sqlite3 *raw = nullptr;
+    sqlite3_open_v2(QFile::encodeName(path).constData(), &raw,
+                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    SqliteDb db(raw);
+    const QByteArray sql =
+        "PRAGMA application_id = " + QByteArray::number(applicationId) +
+        "; PRAGMA user_version = " + QByteArray::number(version) +
+        "; CREATE TABLE marca (n int, relleno text);"
+        " WITH RECURSIVE k(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM k"
+        " WHERE n < 40) INSERT INTO marca SELECT n, printf('%.900c', 'x') FROM k";
+    QCOMPARE(sqlite3_exec(raw, sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
 }
 
 // The data the tests of the whole program count on. When the generator changes on
@@ -331,6 +357,153 @@ private slots:
         SqliteDb db = openFile(path);
         QCOMPARE(scalar(db.get(), "select count(*) from tmpAccesoQuelvaro"),
                  QVariant(qlonglong(kept ? 1 : 0)));
+    }
+
+    // ensure() (re)generates only a missing file or an older demo database of
+    // ours (the older one is in ensureKeepsACurrentFileAndReplacesAnOldOne);
+    // whatever else stands at the path is left as it was and reported, naming
+    // the file. A database in use is never replaced under its user.
+    void ensureTouchesNothingButItsOwnOlderFiles_data()
+    {
+        QTest::addColumn<QString>("standing"); // what is at the path, see below
+        QTest::addColumn<QString>("lock");     // held meanwhile by another connection
+        QTest::addColumn<QString>("outcome");  // "generated", "kept", or the message's start
+
+        const QString notOurs = "El archivo %1 no es una base de datos de demostración";
+        QTest::newRow("missing") << "missing"
+                                 << ""
+                                 << "generated";
+        QTest::newRow("a current one of ours") << "ours, current"
+                                               << ""
+                                               << "kept";
+        QTest::newRow("a text file") << "text"
+                                     << "" << notOurs;
+        QTest::newRow("an empty file") << "empty"
+                                       << "" << notOurs;
+        QTest::newRow("a file shorter than a database header") << "short"
+                                                               << "" << notOurs;
+        QTest::newRow("a folder") << "folder"
+                                  << "" << notOurs;
+        QTest::newRow("another application's database") << "foreign"
+                                                        << "" << notOurs;
+        QTest::newRow("a truncated one of ours")
+            << "ours, truncated"
+            << ""
+            << "La base de datos de demostración %1 está incompleta o dañada";
+        QTest::newRow("one of a later program")
+            << "ours, newer"
+            << ""
+            << "La base de datos de demostración %1 es de una versión más reciente";
+        QTest::newRow("an older one being written by another connection")
+            << "ours, older"
+            << "BEGIN IMMEDIATE"
+            << "La base de datos de demostración %1 está en uso por otro programa";
+        QTest::newRow("an older one being read by another connection")
+            << "ours, older"
+            << "BEGIN; SELECT count(*) FROM marca"
+            << "La base de datos de demostración %1 está en uso por otro programa";
+        QTest::newRow("a current one held exclusively by another connection") << "ours, current"
+                                                                              << "BEGIN EXCLUSIVE"
+                                                                              << "kept";
+    }
+
+    void ensureTouchesNothingButItsOwnOlderFiles()
+    {
+        QFETCH(QString, standing);
+        QFETCH(QString, lock);
+        QFETCH(QString, outcome);
+
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("quelvaro-demo.db"));
+        const qint64 ours = DemoDatabase::kApplicationId;
+        const int current = DemoDatabase::kDataVersion;
+        if (standing == "ours, older") {
+            makeDatabase(path, ours, current - 1);
+        } else if (standing == "ours, current") {
+            makeDatabase(path, ours, current);
+        } else if (standing == "ours, newer") {
+            makeDatabase(path, ours, current + 1);
+        } else if (standing == "foreign") {
+            makeDatabase(path, 0, current);
+        } else if (standing == "ours, truncated") {
+            makeDatabase(path, ours, current);
+            QVERIFY(QFile::resize(path, QFileInfo(path).size() / 2));
+        } else if (standing == "folder") {
+            QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("quelvaro-demo.db")));
+        } else if (standing != "missing") {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            if (standing == "text")
+                file.write("[CONFIG]\r\nSERVER=(local)\r\nDEMO=quelvaro-demo.db\r\n");
+            else if (standing == "short")
+                file.write(QByteArray("SQLite format 3\0", 16) + QByteArray(30, '\1'));
+        }
+        const QByteArray before = fileBytes(path);
+
+        // Another connection in the middle of its work; a writer adds a row it
+        // commits afterwards.
+        SqliteDb other;
+        const bool writes =
+            lock.startsWith("BEGIN IMMEDIATE") || lock.startsWith("BEGIN EXCLUSIVE");
+        if (!lock.isEmpty()) {
+            other = openFile(path);
+            QCOMPARE(
+                sqlite3_exec(other.get(), lock.toUtf8().constData(), nullptr, nullptr, nullptr),
+                SQLITE_OK);
+            if (writes)
+                QCOMPARE(sqlite3_exec(other.get(), "INSERT INTO marca VALUES (1000, 'otro')",
+                                      nullptr, nullptr, nullptr),
+                         SQLITE_OK);
+        }
+
+        const Result<void> done = DemoDatabase::ensure(path, std::chrono::milliseconds(50));
+
+        if (other) {
+            QCOMPARE(sqlite3_exec(other.get(), "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+            other.reset();
+        }
+        const QString shown = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
+        if (outcome == "generated") {
+            QVERIFY2(done.ok(), qPrintable(done ? QString() : done.error().message));
+            QVERIFY(DemoDatabase::isCurrent(path));
+            QCOMPARE(scalar(openFile(path).get(), "select count(*) from empresas"),
+                     QVariant(qlonglong(3)));
+        } else if (outcome == "kept") {
+            QVERIFY2(done.ok(), qPrintable(done ? QString() : done.error().message));
+            QCOMPARE(scalar(openFile(path).get(), "select count(*) from marca"),
+                     QVariant(qlonglong(writes ? 41 : 40)));
+        } else {
+            QVERIFY(!done.ok());
+            QVERIFY2(done.error().message.startsWith(outcome.arg(shown)),
+                     qPrintable(done.error().message));
+            QVERIFY(done.error().message.contains(QStringLiteral("no se modificó")));
+            if (lock.isEmpty())
+                QCOMPARE(fileBytes(path), before);
+            else // the other connection's work is all there
+                QCOMPARE(scalar(openFile(path).get(), "select count(*) from marca"),
+                         QVariant(qlonglong(writes ? 41 : 40)));
+        }
+        // Nothing is left beside it.
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                 standing == "missing" && outcome != "generated" ? QStringList()
+                                                                 : QStringList{"quelvaro-demo.db"});
+    }
+
+    // Two programs that find the same older database at once: one replaces it
+    // while the other waits for its lock, then finds it current.
+    void twoProgramsUpdateAnOlderOneAtOnce()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("quelvaro-demo.db"));
+        makeDatabase(path, DemoDatabase::kApplicationId, DemoDatabase::kDataVersion - 1);
+        Result<void> other;
+        std::thread program([&other, &path] { other = DemoDatabase::ensure(path); });
+        const Result<void> done = DemoDatabase::ensure(path);
+        program.join();
+        QVERIFY2(done.ok(), qPrintable(done ? QString() : done.error().message));
+        QVERIFY2(other.ok(), qPrintable(other ? QString() : other.error().message));
+        QVERIFY(DemoDatabase::isCurrent(path));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"quelvaro-demo.db"});
     }
 
     void sqlTypes_data()
