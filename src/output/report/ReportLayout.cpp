@@ -20,6 +20,12 @@ constexpr QChar kTotalPagesMark = QChar(0xE000);
 // never reaches its end.
 constexpr qint64 kMaxRows = 50'000'000;
 constexpr quint8 kFixTotalPages = 0x80; // item flag, private to the layout
+// One value of a variable may name other variables, and those others: a
+// template could chain thousands of them, or double its work at each step.
+// Counted from the variable a band names: the levels of the expressions
+// walked at once (the stack they need), and the variables worked out.
+constexpr int kMaxVariableLevels = 2000;
+constexpr int kMaxVariableExpansions = 10000;
 
 struct Segment
 {
@@ -263,6 +269,7 @@ private:
     const ReportTemplate &m_report;
     const QList<ReportDataSet *> &m_dataSets;
     QList<TemplateVariable> m_variables;
+    mutable QHash<QString, QList<int>> m_variablesByName; // case-folded name: positions
     LoadLog &m_log;
     QDateTime m_now;
     int m_totalPages; // -1 while unknown
@@ -276,6 +283,13 @@ private:
     std::vector<CollectorState> m_collectorState;
     std::vector<ExprPtr> m_variableExprs;
     std::vector<bool> m_variableBusy;
+    // A variable whose value passed a limit: it shows as an error from then on.
+    enum class VariableFault : quint8 { None, TooDeep, TooMuchWork, TooLong };
+    std::vector<VariableFault> m_variableFaults;
+    VariableFault m_fault = VariableFault::None; // met while working one value out
+    int m_variableDepth = 0;
+    int m_variableLevels = 0;
+    int m_variableExpansions = 0;
     QHash<QString, int> m_looks; // memo looks shared by identical memos
     bool m_twoPasses = false;
 
@@ -418,6 +432,7 @@ void Layout::compile()
         m_variableExprs.push_back(std::move(e));
     }
     m_variableBusy.assign(m_variableExprs.size(), false);
+    m_variableFaults.assign(m_variableExprs.size(), VariableFault::None);
 }
 
 void Layout::buildLevels(CompiledPage &cp, const std::vector<CompiledBand *> &bands)
@@ -740,12 +755,19 @@ int Layout::findDataSet(const QString &name) const
 
 int Layout::findVariable(const QString &category, const QString &name) const
 {
-    for (int i = 0; i < m_variables.size(); ++i) {
-        const TemplateVariable &v = m_variables[i];
-        if (v.name.isEmpty())
-            continue;
-        if (v.name.compare(name, Qt::CaseInsensitive) == 0 &&
-            (category.isNull() || v.category.compare(category, Qt::CaseInsensitive) == 0))
+    if (m_variablesByName.isEmpty()) {
+        // A template may declare thousands of variables: looked up by name.
+        for (int i = 0; i < m_variables.size(); ++i) {
+            if (!m_variables[i].name.isEmpty())
+                m_variablesByName[m_variables[i].name.toCaseFolded()].append(i);
+        }
+    }
+    const auto it = m_variablesByName.constFind(name.toCaseFolded());
+    if (it == m_variablesByName.constEnd())
+        return -1;
+    for (int i : *it) {
+        if (category.isNull() ||
+            m_variables[i].category.compare(category, Qt::CaseInsensitive) == 0)
             return i;
     }
     return -1;
@@ -946,15 +968,70 @@ Value Layout::variableValue(int index)
 {
     if (index < 0 || index >= static_cast<int>(m_variableExprs.size()) || !m_variableExprs[index])
         return Value();
-    if (m_variableBusy[index]) {
-        m_log.error(
-            QStringLiteral("la variable %1 se refiere a sí misma").arg(m_variables[index].name));
-        return Value::error(errorMarker(m_variables[index].name));
+    const QString &name = m_variables[index].name;
+    if (m_variableFaults[index] != VariableFault::None) {
+        // A variable that names it is at fault too.
+        if (m_variableDepth > 0 && m_fault == VariableFault::None)
+            m_fault = m_variableFaults[index];
+        return Value::error(errorMarker(name));
     }
-    m_variableBusy[index] = true;
-    Value v = evaluate(*m_variableExprs[index], *this);
-    m_variableBusy[index] = false;
-    return v;
+    if (m_variableBusy[index]) {
+        m_log.error(QStringLiteral("la variable %1 se refiere a sí misma").arg(name));
+        return Value::error(errorMarker(name));
+    }
+    const bool outermost = m_variableDepth == 0;
+    if (outermost) {
+        m_fault = VariableFault::None;
+        m_variableExpansions = 0;
+    }
+    const ExprNode &expr = *m_variableExprs[index];
+    if (m_fault == VariableFault::None && m_variableLevels + expr.height > kMaxVariableLevels)
+        m_fault = VariableFault::TooDeep;
+    if (m_fault == VariableFault::None && ++m_variableExpansions > kMaxVariableExpansions)
+        m_fault = VariableFault::TooMuchWork;
+    Value v;
+    if (m_fault == VariableFault::None) {
+        m_variableBusy[index] = true;
+        ++m_variableDepth;
+        m_variableLevels += expr.height;
+        v = evaluate(expr, *this);
+        m_variableLevels -= expr.height;
+        --m_variableDepth;
+        m_variableBusy[index] = false;
+        if (m_fault == VariableFault::None && v.isError() && v.errorMarker() == textTooLongMarker())
+            m_fault = VariableFault::TooLong;
+    }
+    if (m_fault == VariableFault::None)
+        return v;
+    // Once a limit is met every pending step gives up at once; the variable the
+    // band named takes the blame and shows as an error, as a missing field does.
+    if (outermost) {
+        m_variableFaults[index] = m_fault;
+        switch (m_fault) {
+        case VariableFault::TooDeep:
+            m_log.error(QStringLiteral("la variable %1 anida variables a más de %2 niveles; se "
+                                       "muestra como error")
+                            .arg(name)
+                            .arg(kMaxVariableLevels));
+            break;
+        case VariableFault::TooMuchWork:
+            m_log.error(QStringLiteral("la variable %1 necesita calcular más de %2 variables; se "
+                                       "muestra como error")
+                            .arg(name)
+                            .arg(kMaxVariableExpansions));
+            break;
+        case VariableFault::TooLong:
+            m_log.error(QStringLiteral("el valor de la variable %1 pasa de %2 caracteres; se "
+                                       "muestra como error")
+                            .arg(name)
+                            .arg(kMaxTextLength));
+            break;
+        case VariableFault::None:
+            break;
+        }
+        m_fault = VariableFault::None;
+    }
+    return Value::error(errorMarker(name));
 }
 
 Value Layout::systemValue(SystemValue which)

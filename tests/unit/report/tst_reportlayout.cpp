@@ -290,6 +290,82 @@ private slots:
         QCOMPARE(run.logLines(), log);
     }
 
+    // A variable's value may name other variables: however a template chains
+    // them, the report prints, the variable at fault shows as an error and the
+    // log says why.
+    void variablesHaveLimits_data()
+    {
+        QTest::addColumn<QList<TemplateVariable>>("variables");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("printed");
+        QTest::addColumn<QStringList>("log");
+        const auto var = [](const QString &name, const QString &value) {
+            return TemplateVariable{QStringLiteral("ZUNT"), name, value};
+        };
+        const auto v = [](int i, const char *prefix = "v") {
+            return QLatin1String(prefix) + QString::number(i);
+        };
+        const auto ref = [&v](int i, const char *prefix = "v") {
+            return QLatin1Char('<') + v(i, prefix) + QLatin1Char('>');
+        };
+        // From `first` on, each variable is the one before it twice.
+        const auto doubling = [&](const QString &first, int count, const char *prefix = "v") {
+            QList<TemplateVariable> vars{var(v(0, prefix), first)};
+            for (int i = 1; i <= count; ++i)
+                vars.append(var(v(i, prefix),
+                                ref(i - 1, prefix) + QStringLiteral(" + ") + ref(i - 1, prefix)));
+            return vars;
+        };
+
+        QList<TemplateVariable> chain;
+        for (int i = 0; i < 20000; ++i)
+            chain.append(var(v(i), ref(i + 1)));
+        chain.append(var(v(20000), QStringLiteral("1")));
+        QTest::newRow("20,000 chained variables")
+            << chain << "[v0]|[v19990]"
+            << "¿v0?|1"
+            << QStringList{"error: la variable v0 anida variables a más de 2000 niveles; se "
+                           "muestra como error"};
+
+        QTest::newRow("40 doubling variables")
+            << doubling("'ab'", 40) << "[Length(<v40>)] [v3]"
+            << QStringLiteral("¿v40? ") + QStringLiteral("ab").repeated(8)
+            << QStringList{"error: la variable v40 necesita calcular más de 10000 variables; se "
+                           "muestra como error"};
+
+        // 4,096 characters doubled nine times pass a million long before the
+        // work is much.
+        QTest::newRow("a text past a million characters")
+            << doubling(QLatin1Char('\'') + QString(4096, QLatin1Char('x')) + QLatin1Char('\''), 9)
+            << "[Length(<v8>)]|[v9]|[Length(<v9> + '')]"
+            << "1048576|¿v9?|¿v9?"
+            << QStringList{"error: el valor de la variable v9 pasa de 1048576 caracteres; se "
+                           "muestra como error"};
+
+        QList<TemplateVariable> moderate;
+        for (int i = 0; i < 60; ++i)
+            moderate.append(var(v(i), ref(i + 1) + QStringLiteral(" + 1")));
+        moderate.append(var(v(60), QStringLiteral("IIF(<Base> > 0, <Base>, 0)")));
+        moderate.append(var(QStringLiteral("Base"), QStringLiteral("100")));
+        QTest::newRow("60 chained variables and ten doublings still add up")
+            << moderate + doubling("3", 10, "d") << "[v0] [v30] [d10]"
+            << "160 130 3072" << QStringList{};
+    }
+    void variablesHaveLimits()
+    {
+        QFETCH(QList<TemplateVariable>, variables);
+        QFETCH(QString, text);
+        QFETCH(QString, printed);
+        QFETCH(QStringList, log);
+        QString memos;
+        for (const QString &part : text.split(QLatin1Char('|')))
+            memos += memo(part, 0, 20 * memos.count(QStringLiteral("<TfrxMemoView")), 600);
+        Run run(ReportTest::report(band("ReportTitle", "T", 0, 200, "", memos)), {}, variables);
+        QCOMPARE(run.error, QString());
+        QCOMPARE(run.page(0), printed);
+        QCOMPARE(run.logLines(), log);
+    }
+
     // A stretching memo makes its band taller, pushes what stands below it
     // down and takes max-height neighbours down with it.
     void stretchingMemoGrowsItsBand()
