@@ -231,6 +231,8 @@ private:
 
     void newPage();
     void startPage(bool withHeaders);
+    void keepBefore(CompiledBand *cb);
+    void moveKeptBands();
     void printPageHeader();
     void finishPage(bool last);
     bool showBand(CompiledBand *cb, bool body = true);
@@ -265,6 +267,22 @@ private:
     };
     Snapshot snapshot(Level &level);
     void rollback(const Snapshot &s, Level &level);
+
+    // The bands at the foot of the page that must not be parted from the band
+    // that comes next: headings (group or column headings) go over to the next
+    // page with their first row, and a group's last row goes over with the
+    // footers that close it, so that no heading stands without a row under it.
+    struct KeepBlock
+    {
+        bool active = false;
+        bool heading = false; // only headings so far: the next row joins in
+        bool movable = false; // the page holds rows above it: moving it gains room
+        qsizetype items = 0;  // where its items begin on the last page
+        double y = 0;
+        CompiledBand *row = nullptr;            // its row, in the page totals
+        std::vector<CompiledBand *> reprint;    // the headings reprinted as it began
+        std::vector<AggregateState> pageTotals; // as they stood before its row
+    };
 
     const ReportTemplate &m_report;
     const QList<ReportDataSet *> &m_dataSets;
@@ -303,6 +321,8 @@ private:
     int m_pageNumber = 0;
     int m_line = 0;
     std::vector<CompiledBand *> m_reprint;
+    KeepBlock m_keep;
+    std::vector<int> m_pageTotals;   // aggregates of page headers and footers
     QList<QPair<int, int>> m_fixups; // (page, item) showing the page count
     bool m_sawTotalPages = false;
     bool m_stop = false;
@@ -404,6 +424,13 @@ void Layout::compile()
     }
     m_aggState.assign(m_aggregates.size(), AggregateState());
     m_collectorState.assign(m_collectors.size(), CollectorState());
+    for (size_t id = 0; id < m_aggregates.size(); ++id) {
+        const CompiledBand *top = m_aggregates[id].container;
+        while (top->parent)
+            top = top->parent;
+        if (top->band->kind == Band::Kind::PageFooter || top->band->kind == Band::Kind::PageHeader)
+            m_pageTotals.push_back(static_cast<int>(id));
+    }
     for (int i = 0; i < m_variables.size(); ++i) {
         const TemplateVariable &v = m_variables[i];
         if (v.name.isEmpty() || v.value.trimmed().isEmpty()) {
@@ -1531,17 +1558,36 @@ void Layout::placeFixed(CompiledBand *cb)
 bool Layout::showBand(CompiledBand *cb, bool body)
 {
     bool shown = false;
-    for (; cb && !m_stop; cb = cb->child) {
+    for (bool first = true; cb && !m_stop; cb = cb->child, first = false) {
         const Band &band = *cb->band;
         if (!band.visible)
             break;
-        if (band.startNewPage && m_pageHasBody)
-            newPage();
+        // Whether the band goes over with the kept bands above it: whatever
+        // follows headings; a footer after a row when the next page would
+        // repeat headings above it and nothing else.
+        const Band::Kind kind = band.kind;
+        const bool glued =
+            first && m_keep.active &&
+            (m_keep.heading || ((kind == Band::Kind::GroupFooter || kind == Band::Kind::Footer) &&
+                                !m_reprint.empty()));
+        if (band.startNewPage && m_pageHasBody) {
+            if (glued && m_keep.movable)
+                moveKeptBands();
+            else
+                newPage();
+        }
         BuiltBand b = build(cb);
-        if (b.height > m_bottom - m_y + 0.01 && m_pageHasBody) {
-            newPage();
+        if (b.height > m_bottom - m_y + 0.01 && m_pageHasBody && !(glued && !m_keep.movable)) {
+            // Kept bands at the top of a page already gain nothing on the next:
+            // the band is split below them.
+            if (glued)
+                moveKeptBands();
+            else
+                newPage();
             b = build(cb); // page numbers may have changed
         }
+        if (first)
+            keepBefore(cb);
         const int bandPage = static_cast<int>(m_doc.pages.size() - 1);
         const double bandTop = m_y;
         if (b.height > m_bottom - m_y + 0.01)
@@ -1553,12 +1599,96 @@ bool Layout::showBand(CompiledBand *cb, bool body)
         if (band.isData()) {
             accumulate(cb->accumulateAtEmit, true);
         }
-        if (!b.subreports.isEmpty())
+        if (!b.subreports.isEmpty()) {
             runSubreports(b, bandTop, bandPage);
+            m_keep.active = false;
+        }
         resetAfter(cb);
         shown = true;
     }
     return shown;
+}
+
+// Called as a band is about to be placed: it begins kept bands, joins them or
+// ends them.
+void Layout::keepBefore(CompiledBand *cb)
+{
+    const Band &band = *cb->band;
+    const bool heading = band.kind == Band::Kind::GroupHeader || band.kind == Band::Kind::Header;
+    if (band.kind == Band::Kind::GroupFooter || band.kind == Band::Kind::Footer)
+        return; // it joins the kept bands, if any
+    if (!heading && !band.isData()) {
+        m_keep.active = false;
+        return;
+    }
+    if (m_keep.active && m_keep.heading) {
+        // Further headings, and then the first row, join the headings above.
+        if (band.isData()) {
+            m_keep.heading = false;
+            m_keep.row = cb;
+        }
+        return;
+    }
+    // A heading after other bands, or a row after rows: kept bands begin here.
+    m_keep.active = true;
+    m_keep.heading = heading;
+    m_keep.movable = m_pageHasBody;
+    m_keep.items = m_doc.pages.last().items.size();
+    m_keep.y = m_y;
+    m_keep.row = heading ? nullptr : cb;
+    m_keep.reprint.assign(m_reprint.begin(), m_reprint.end());
+    m_keep.pageTotals.clear();
+    for (int id : m_pageTotals)
+        m_keep.pageTotals.push_back(m_aggState[static_cast<size_t>(id)]);
+}
+
+// Takes the kept bands off the foot of this page and places them at the top of
+// the next one, below its page header and the headings it repeats as they
+// stood when the kept bands began.
+void Layout::moveKeptBands()
+{
+    KeepBlock keep = std::move(m_keep);
+    m_keep = KeepBlock();
+    const int from = static_cast<int>(m_doc.pages.size() - 1);
+    QList<PageItem> &items = m_doc.pages.last().items;
+    QList<PageItem> moved = items.mid(keep.items);
+    items.resize(keep.items);
+    QList<qsizetype> counted; // moved items that show the page count
+    for (qsizetype i = 0; i < m_fixups.size();) {
+        if (m_fixups[i].first == from && m_fixups[i].second >= keep.items) {
+            counted.append(m_fixups[i].second - keep.items);
+            m_fixups.removeAt(i);
+        } else {
+            ++i;
+        }
+    }
+    const double height = m_y - keep.y;
+    // This page's totals end before the kept row.
+    for (size_t k = 0; k < m_pageTotals.size() && k < keep.pageTotals.size(); ++k)
+        m_aggState[static_cast<size_t>(m_pageTotals[k])] = keep.pageTotals[k];
+    std::vector<CompiledBand *> reprint = std::move(m_reprint);
+    m_reprint = keep.reprint;
+    newPage();
+    m_reprint = std::move(reprint);
+
+    const int to = static_cast<int>(m_doc.pages.size() - 1);
+    QList<PageItem> &target = m_doc.pages.last().items;
+    const qsizetype base = target.size();
+    const double dy = m_y - keep.y;
+    for (PageItem &item : moved) {
+        item.rect.translate(0, dy);
+        target.append(std::move(item));
+    }
+    for (qsizetype offset : counted)
+        m_fixups.append({to, static_cast<int>(base + offset)});
+    keep.items = base;
+    keep.y = m_y;
+    keep.movable = false; // at the top of its page now
+    m_y += height;
+    m_pageHasBody = true;
+    if (keep.row)
+        accumulate(keep.row->accumulateAtEmit, true);
+    m_keep = std::move(keep);
 }
 
 void Layout::runSubreports(const BuiltBand &b, double bandTop, int bandPage)
@@ -1593,6 +1723,7 @@ void Layout::printPageHeader()
 
 void Layout::newPage()
 {
+    m_keep.active = false;
     finishPage(false);
     startPage(true);
 }
@@ -1750,6 +1881,7 @@ void Layout::rollback(const Snapshot &s, Level &level)
     m_dataSets[level.data->dataSet]->moveTo(s.position);
     level.cachedPosition = -1;
     level.lineCounter = s.lineCounter;
+    m_keep.active = false;
 }
 
 void Layout::runGroups(Level &level, size_t g)

@@ -261,6 +261,65 @@ private slots:
             << QList<TemplateVariable>{} << QStringList{"GA|1|2|3|4|5|6|7", "GA|8|finA"}
             << QStringList{};
 
+        // A heading never ends a page: it goes over with the first row under it,
+        // and a last row goes over with the totals that close its group.
+        QTest::newRow("a group heading moves to the next page with its first row")
+            << groupRows.arg(QString()) << kSmallPage
+            << QList<Table>{{"Datos",
+                             {"c", "n"},
+                             {{"A", "a1"},
+                              {"A", "a2"},
+                              {"A", "a3"},
+                              {"A", "a4"},
+                              {"A", "a5"},
+                              {"B", "b1"},
+                              {"B", "b2"}}}}
+            << QList<TemplateVariable>{} << QStringList{"GA|a1|a2|a3|a4|a5|finA", "GB|b1|b2|finB"}
+            << QStringList{};
+        QTest::newRow("nested headings move together")
+            << band("GroupHeader", "E", 10, 18, "Condition=\"Datos.&quot;e&quot;\"",
+                    memo("E[Datos.\"e\"]")) +
+                   band("GroupHeader", "G", 20, 18, "Condition=\"Datos.&quot;c&quot;\"",
+                        memo("G[Datos.\"c\"]")) +
+                   band("MasterData", "MD", 40, 18, "DataSet=\"Datos\"", memo("[Datos.\"n\"]")) +
+                   band("GroupFooter", "GF", 60, 18, "", memo("fin[Datos.\"c\"]")) +
+                   band("GroupFooter", "EF", 70, 18, "", memo("fin[Datos.\"e\"]"))
+            << kSmallPage
+            << QList<Table>{{"Datos",
+                             {"e", "c", "n"},
+                             {{"X", "A", "a1"}, {"X", "A", "a2"}, {"Y", "B", "b1"}}}}
+            << QList<TemplateVariable>{}
+            << QStringList{"EX|GA|a1|a2|finA|finX", "EY|GB|b1|finB|finY"} << QStringList{};
+        // Six rows and their heading fill the page above its footer: the last
+        // row goes over with the total, under the heading printed again, and
+        // the page totals follow it.
+        QTest::newRow("a reprinted heading comes with the last row and its total")
+            << groupRows.arg("ReprintOnNewPage=\"True\"") +
+                   band("PageFooter", "PF", 200, 20, "", memo("suma [SUM(<Datos.\"v\">,MD)]"))
+            << kSmallPage
+            << QList<Table>{{"Datos",
+                             {"c", "n", "v"},
+                             {{"A", "1", 1},
+                              {"A", "2", 2},
+                              {"A", "3", 3},
+                              {"A", "4", 4},
+                              {"A", "5", 5},
+                              {"A", "6", 6}}}}
+            << QList<TemplateVariable>{} << QStringList{"GA|1|2|3|4|5|suma 15", "GA|6|finA|suma 6"}
+            << QStringList{};
+        QTest::newRow("a reprinted heading comes with its only row and its total")
+            << groupRows.arg("ReprintOnNewPage=\"True\"") << kSmallPage
+            << QList<Table>{{"Datos",
+                             {"c", "n"},
+                             {{"A", "a1"},
+                              {"A", "a2"},
+                              {"A", "a3"},
+                              {"A", "a4"},
+                              {"B", "b1"},
+                              {"C", "c1"}}}}
+            << QList<TemplateVariable>{}
+            << QStringList{"GA|a1|a2|a3|a4|finA", "GB|b1|finB|GC|c1|finC"} << QStringList{};
+
         QTest::newRow("subreport prints another page in place")
             << band("ReportTitle", "T", 0, 18, "", memo("T")) +
                    band("ReportSummary", "S", 40, 30, "",
@@ -418,6 +477,50 @@ private slots:
             }
         }
         QCOMPARE(printed, words);
+    }
+
+    // A row taller than a page starts under its heading: below a heading at the
+    // top of a page, or on the next page with a heading moved over to it.
+    void headingAboveARowTallerThanAPage_data()
+    {
+        QTest::addColumn<QStringList>("groups");
+        QTest::addColumn<QStringList>("headed"); // pages that begin with a heading
+        QTest::newRow("heading at the top") << QStringList{"B"} << QStringList{"GB|línea1"};
+        QTest::newRow("heading moved over")
+            << QStringList{"A", "B"} << QStringList{"GA|A", "GB|línea1"};
+    }
+    void headingAboveARowTallerThanAPage()
+    {
+        QFETCH(QStringList, groups);
+        QFETCH(QStringList, headed);
+        QStringList words;
+        for (int i = 1; i <= 12; ++i)
+            words.append(QStringLiteral("línea%1").arg(i));
+        Table t{"Datos", {"c", "t"}, {}};
+        for (const QString &g : groups)
+            t.rows.append({g, g == QLatin1String("B") ? words.join(QLatin1Char('\n')) : g});
+        const QString bands =
+            band("GroupHeader", "G", 0, 18, "Condition=\"Datos.&quot;c&quot;\"",
+                 memo("G[Datos.\"c\"]")) +
+            band("MasterData", "MD", 20, 18, "DataSet=\"Datos\" Stretched=\"True\"",
+                 memo("[Datos.\"t\"]", 0, 0, 80, "StretchMode=\"smActualHeight\""));
+        Run run(ReportTest::report(bands, kSmallPage), {t});
+        QStringList printed;
+        QStringList begins;
+        for (int p = 0; p < run.doc.pageCount(); ++p) {
+            const QStringList texts = run.doc.pageTexts(p);
+            if (texts.size() > 1 && texts.first().startsWith(QLatin1Char('G')))
+                begins.append(texts[0] + QLatin1Char('|') +
+                              texts[1].section(QLatin1Char('\n'), 0, 0));
+            for (const QString &text : texts)
+                printed += text.split(QLatin1Char('\n'));
+        }
+        QCOMPARE(begins, headed);
+        QStringList expected;
+        for (const QString &g : groups)
+            expected += QStringList{QLatin1Char('G') + g} +
+                        (g == QLatin1String("B") ? words : QStringList{g});
+        QCOMPARE(printed, expected);
     }
 
     void pictureFitsItsBox_data()
