@@ -92,6 +92,7 @@ struct CompiledBand
     QList<int> resets;           // aggregates shown in this band
     QList<int> collectors;       // band-fed chart series
     QList<int> collectorResets;
+    bool showsPageNumber = false; // a memo shows [Page#]: its items cannot move to another page
 };
 
 struct Level
@@ -232,6 +233,7 @@ private:
     void newPage();
     void startPage(bool withHeaders);
     void keepBefore(CompiledBand *cb);
+    bool showsPageNumber(const ExprNode &root) const;
     void moveKeptBands();
     void printPageHeader();
     void finishPage(bool last);
@@ -460,6 +462,38 @@ void Layout::compile()
     }
     m_variableBusy.assign(m_variableExprs.size(), false);
     m_variableFaults.assign(m_variableExprs.size(), VariableFault::None);
+    for (CompiledBand &cb : m_bands) {
+        for (const CompiledObject &co : cb.objects) {
+            for (const Segment &seg : co.segments)
+                cb.showsPageNumber = cb.showsPageNumber || (seg.expr && showsPageNumber(*seg.expr));
+        }
+    }
+}
+
+// Whether an expression shows the page number, through the variables it names
+// too (walked without recursion: a template may chain thousands of them).
+bool Layout::showsPageNumber(const ExprNode &root) const
+{
+    std::vector<const ExprNode *> todo{&root};
+    std::vector<bool> seen(m_variableExprs.size(), false);
+    while (!todo.empty()) {
+        const ExprNode *node = todo.back();
+        todo.pop_back();
+        if (node->kind == ExprNode::Kind::System &&
+            static_cast<SystemValue>(node->code) == SystemValue::Page)
+            return true;
+        if (node->kind == ExprNode::Kind::Variable && node->index >= 0 &&
+            node->index < static_cast<int>(m_variableExprs.size()) && !seen[node->index] &&
+            m_variableExprs[node->index]) {
+            seen[node->index] = true;
+            todo.push_back(m_variableExprs[node->index].get());
+        }
+        for (const auto &arg : node->args) {
+            if (arg)
+                todo.push_back(arg.get());
+        }
+    }
+    return false;
 }
 
 void Layout::buildLevels(CompiledPage &cp, const std::vector<CompiledBand *> &bands)
@@ -1588,6 +1622,8 @@ bool Layout::showBand(CompiledBand *cb, bool body)
         }
         if (first)
             keepBefore(cb);
+        else if (cb->showsPageNumber)
+            m_keep.movable = false; // a child band goes with its parent
         const int bandPage = static_cast<int>(m_doc.pages.size() - 1);
         const double bandTop = m_y;
         if (b.height > m_bottom - m_y + 0.01)
@@ -1615,6 +1651,9 @@ void Layout::keepBefore(CompiledBand *cb)
 {
     const Band &band = *cb->band;
     const bool heading = band.kind == Band::Kind::GroupHeader || band.kind == Band::Kind::Header;
+    // Items that show their page number stay on the page they were made for.
+    if (cb->showsPageNumber)
+        m_keep.movable = false;
     if (band.kind == Band::Kind::GroupFooter || band.kind == Band::Kind::Footer)
         return; // it joins the kept bands, if any
     if (!heading && !band.isData()) {
@@ -1632,7 +1671,7 @@ void Layout::keepBefore(CompiledBand *cb)
     // A heading after other bands, or a row after rows: kept bands begin here.
     m_keep.active = true;
     m_keep.heading = heading;
-    m_keep.movable = m_pageHasBody;
+    m_keep.movable = m_pageHasBody && !cb->showsPageNumber;
     m_keep.items = m_doc.pages.last().items.size();
     m_keep.y = m_y;
     m_keep.row = heading ? nullptr : cb;

@@ -276,6 +276,23 @@ private slots:
                               {"B", "b2"}}}}
             << QList<TemplateVariable>{} << QStringList{"GA|a1|a2|a3|a4|a5|finA", "GB|b1|b2|finB"}
             << QStringList{};
+        // Moved over, it would show the number of the page it left.
+        QTest::newRow("a heading that shows its page number stays")
+            << band("GroupHeader", "G", 20, 18, "Condition=\"Datos.&quot;c&quot;\"",
+                    memo("G[Datos.\"c\"] p[IIF(<Page#> > 0, <Page#>, 0)]")) +
+                   band("MasterData", "MD", 40, 18, "DataSet=\"Datos\"", memo("[Datos.\"n\"]")) +
+                   band("GroupFooter", "GF", 60, 18, "", memo("fin[Datos.\"c\"]"))
+            << kSmallPage
+            << QList<Table>{{"Datos",
+                             {"c", "n"},
+                             {{"A", "a1"},
+                              {"A", "a2"},
+                              {"A", "a3"},
+                              {"A", "a4"},
+                              {"A", "a5"},
+                              {"B", "b1"}}}}
+            << QList<TemplateVariable>{}
+            << QStringList{"GA p1|a1|a2|a3|a4|a5|finA|GB p1", "b1|finB"} << QStringList{};
         QTest::newRow("nested headings move together")
             << band("GroupHeader", "E", 10, 18, "Condition=\"Datos.&quot;e&quot;\"",
                     memo("E[Datos.\"e\"]")) +
