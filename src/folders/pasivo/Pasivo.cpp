@@ -169,6 +169,35 @@ ReportVariables variablesEncabezado()
     return variables;
 }
 
+ReportVariables variablesOpciones(const ParametrosPasivo &p)
+{
+    QString empleados;
+    switch (p.empleados) {
+    case ParametrosPasivo::Empleados::Todos:
+        empleados = QStringLiteral("Todos");
+        break;
+    case ParametrosPasivo::Empleados::Sindicalizados:
+        empleados = QStringLiteral("Sindicalizados");
+        break;
+    case ParametrosPasivo::Empleados::Confianza:
+        empleados = QStringLiteral("Confianza");
+        break;
+    }
+    const auto siNoTexto = [](bool value) {
+        return value ? QStringLiteral("Sí") : QStringLiteral("No");
+    };
+    const QString categoria = QStringLiteral("REPORTE");
+    return {
+        {categoria, QStringLiteral("Empleados"), textoPlantilla(empleados)},
+        {categoria, QStringLiteral("Mes"),
+         textoPlantilla(p.mes304 ? QStringLiteral("30.4") : QStringLiteral("30"))},
+        {categoria, QStringLiteral("PrimaAntiguedad"),
+         textoPlantilla(siNoTexto(p.primaAntiguedad))},
+        {categoria, QStringLiteral("VeinteDias"), textoPlantilla(siNoTexto(p.veinteDias))},
+        {categoria, QStringLiteral("Indemnizacion"), textoPlantilla(siNoTexto(p.indemnizacion))},
+    };
+}
+
 bool ReportePasivo(const ParametrosPasivo &p, const QString &cPlantilla, int nOrden)
 {
     const mdlNomina::Query query = consulta(p, nOrden);
@@ -177,7 +206,7 @@ bool ReportePasivo(const ParametrosPasivo &p, const QString &cPlantilla, int nOr
         return false;
     }
     const bool shown = GeneraFastReports(cPlantilla, std::nullopt, ReportSource(query.get()), false,
-                                         variablesEncabezado());
+                                         variablesEncabezado() + variablesOpciones(p));
     query->Close();
     return shown;
 }

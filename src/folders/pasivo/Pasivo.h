@@ -68,6 +68,12 @@ bool GeneraXLS(const TSQLQuery *query, const QString &cArchivo);
 // left to the template's default.
 ReportVariables variablesEncabezado();
 
+// The options that change the figures, as words of the page header (REPORTE
+// variables "Empleados", "Mes", "PrimaAntiguedad", "VeinteDias",
+// "Indemnizacion"), so that a partial liability is never read as the whole;
+// the salary basis comes with the rows.
+ReportVariables variablesOpciones(const ParametrosPasivo &p);
+
 // The three buttons: check the date, then produce the output. True when it
 // was produced; otherwise its message has been shown.
 bool imprimeReporte(const ParametrosPasivo &p);    // "Imprimir Reporte"

@@ -80,6 +80,7 @@ ExprPtr makeBinary(Op op, ExprPtr l, ExprPtr r)
 {
     auto n = makeNode(ExprNode::Kind::Binary);
     n->code = static_cast<quint8>(op);
+    n->height = 1 + std::max(l->height, r->height);
     n->args.push_back(std::move(l));
     n->args.push_back(std::move(r));
     return n;
@@ -89,6 +90,7 @@ ExprPtr makeUnary(Op op, ExprPtr a)
 {
     auto n = makeNode(ExprNode::Kind::Unary);
     n->code = static_cast<quint8>(op);
+    n->height = 1 + a->height;
     n->args.push_back(std::move(a));
     return n;
 }
@@ -153,6 +155,15 @@ private:
         return nullptr;
     }
 
+    // A chain of operators grows the tree one level per operator without
+    // nesting; it stops as soon as it is too tall, before it is ever walked.
+    ExprPtr grown(ExprPtr node)
+    {
+        if (node->height > kMaxExpressionHeight)
+            return fail(QStringLiteral("expresión demasiado larga"));
+        return node;
+    }
+
     bool atEnd() const { return m_pos >= m_s.size(); }
     QChar peek(qsizetype ahead = 0) const
     {
@@ -213,7 +224,7 @@ private:
             ExprPtr right = parseAnd();
             if (!right)
                 return nullptr;
-            left = makeBinary(op, std::move(left), std::move(right));
+            left = grown(makeBinary(op, std::move(left), std::move(right)));
         }
         return left;
     }
@@ -225,7 +236,7 @@ private:
             ExprPtr right = parseNot();
             if (!right)
                 return nullptr;
-            left = makeBinary(Op::And, std::move(left), std::move(right));
+            left = grown(makeBinary(Op::And, std::move(left), std::move(right)));
         }
         return left;
     }
@@ -237,7 +248,7 @@ private:
             if (m_depth > kMaxDepth)
                 return fail(QStringLiteral("expresión demasiado anidada"));
             ExprPtr a = parseNot();
-            return a ? makeUnary(Op::Not, std::move(a)) : nullptr;
+            return a ? grown(makeUnary(Op::Not, std::move(a))) : nullptr;
         }
         return parseComparison();
     }
@@ -275,7 +286,7 @@ private:
         ExprPtr right = parseAdditive();
         if (!right)
             return nullptr;
-        return makeBinary(op, std::move(left), std::move(right));
+        return grown(makeBinary(op, std::move(left), std::move(right)));
     }
 
     ExprPtr parseAdditive()
@@ -294,7 +305,7 @@ private:
             ExprPtr right = parseMultiplicative();
             if (!right)
                 return nullptr;
-            left = makeBinary(op, std::move(left), std::move(right));
+            left = grown(makeBinary(op, std::move(left), std::move(right)));
         }
         return left;
     }
@@ -321,7 +332,7 @@ private:
             ExprPtr right = parseUnary();
             if (!right)
                 return nullptr;
-            left = makeBinary(op, std::move(left), std::move(right));
+            left = grown(makeBinary(op, std::move(left), std::move(right)));
         }
         return left;
     }
@@ -336,7 +347,7 @@ private:
             if (m_depth > kMaxDepth)
                 return fail(QStringLiteral("expresión demasiado anidada"));
             ExprPtr a = parseUnary();
-            return a ? makeUnary(op, std::move(a)) : nullptr;
+            return a ? grown(makeUnary(op, std::move(a))) : nullptr;
         }
         return parsePrimary();
     }
@@ -493,6 +504,7 @@ private:
                     ExprPtr arg = parseOr();
                     if (!arg)
                         return nullptr;
+                    call->height = std::max(call->height, 1 + arg->height);
                     call->args.push_back(std::move(arg));
                     if (matchChar(QLatin1Char(',')))
                         continue;
@@ -509,7 +521,7 @@ private:
                                                                     : QStringLiteral("de %1 a %2")
                                                                           .arg(info->minArgs)
                                                                           .arg(info->maxArgs)));
-            return call;
+            return grown(std::move(call));
         }
         if (findFunction(name) && name.compare(QLatin1String("Now"), Qt::CaseInsensitive) == 0) {
             auto call = makeNode(ExprNode::Kind::Call);
@@ -552,8 +564,13 @@ private:
 
 Value add(const Value &a, const Value &b)
 {
-    if (a.isText() || b.isText())
-        return Value(a.toText() + b.toText());
+    if (a.isText() || b.isText()) {
+        const QString x = a.toText();
+        const QString y = b.toText();
+        if (x.size() + y.size() > kMaxTextLength)
+            return Value::error(textTooLongMarker());
+        return Value(x + y);
+    }
     if (a.isDate() && !b.isDate())
         return Value(serialToDate(dateToSerial(a.toDateTime()) + b.toNumber().toDouble()));
     if (b.isDate() && !a.isDate())
@@ -771,6 +788,11 @@ ExprPtr invalidNode(const QString &marker)
 QString errorMarker(const QString &subject)
 {
     return QStringLiteral("¿") + subject + QLatin1Char('?');
+}
+
+QString textTooLongMarker()
+{
+    return errorMarker(QStringLiteral("texto de más de %1 caracteres").arg(kMaxTextLength));
 }
 
 QString describeReference(const ExprNode &node)

@@ -87,12 +87,21 @@ struct ExprNode
     quint8 code = 0;
     int index = -1;
     int index2 = -1;
+    int height = 1; // levels of nodes from this one down to its deepest leaf
     Value value;
     QString name;
     QString qualifier;
     std::vector<std::unique_ptr<ExprNode>> args;
 };
 using ExprPtr = std::unique_ptr<ExprNode>;
+
+// The tallest expression tree the parser builds: walking a tree recurses once
+// per level, so a long chain such as 1+1+...+1 must not outgrow the stack.
+inline constexpr int kMaxExpressionHeight = 1000;
+
+// The longest text an expression may build by joining texts; a longer one is
+// an error value, so that no template can fill the memory.
+inline constexpr qsizetype kMaxTextLength = 1 << 20;
 
 // Parses one expression (the text between brackets). Null and a message on a
 // syntax error; never throws, whatever the input.
@@ -103,6 +112,9 @@ ExprPtr invalidNode(const QString &marker);
 
 // The marker a bad reference shows: the reference between "¿" and "?".
 QString errorMarker(const QString &subject);
+
+// The marker of a text that would pass kMaxTextLength.
+QString textTooLongMarker();
 
 // The reference as the template writes it (for markers and log entries).
 QString describeReference(const ExprNode &node);

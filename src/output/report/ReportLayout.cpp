@@ -20,6 +20,12 @@ constexpr QChar kTotalPagesMark = QChar(0xE000);
 // never reaches its end.
 constexpr qint64 kMaxRows = 50'000'000;
 constexpr quint8 kFixTotalPages = 0x80; // item flag, private to the layout
+// One value of a variable may name other variables, and those others: a
+// template could chain thousands of them, or double its work at each step.
+// Counted from the variable a band names: the levels of the expressions
+// walked at once (the stack they need), and the variables worked out.
+constexpr int kMaxVariableLevels = 2000;
+constexpr int kMaxVariableExpansions = 10000;
 
 struct Segment
 {
@@ -86,6 +92,7 @@ struct CompiledBand
     QList<int> resets;           // aggregates shown in this band
     QList<int> collectors;       // band-fed chart series
     QList<int> collectorResets;
+    bool showsPageNumber = false; // a memo shows [Page#]: its items cannot move to another page
 };
 
 struct Level
@@ -225,6 +232,9 @@ private:
 
     void newPage();
     void startPage(bool withHeaders);
+    void keepBefore(CompiledBand *cb);
+    bool showsPageNumber(const ExprNode &root) const;
+    void moveKeptBands();
     void printPageHeader();
     void finishPage(bool last);
     bool showBand(CompiledBand *cb, bool body = true);
@@ -260,9 +270,26 @@ private:
     Snapshot snapshot(Level &level);
     void rollback(const Snapshot &s, Level &level);
 
+    // The bands at the foot of the page that must not be parted from the band
+    // that comes next: headings (group or column headings) go over to the next
+    // page with their first row, and a group's last row goes over with the
+    // footers that close it, so that no heading stands without a row under it.
+    struct KeepBlock
+    {
+        bool active = false;
+        bool heading = false; // only headings so far: the next row joins in
+        bool movable = false; // the page holds rows above it: moving it gains room
+        qsizetype items = 0;  // where its items begin on the last page
+        double y = 0;
+        CompiledBand *row = nullptr;            // its row, in the page totals
+        std::vector<CompiledBand *> reprint;    // the headings reprinted as it began
+        std::vector<AggregateState> pageTotals; // as they stood before its row
+    };
+
     const ReportTemplate &m_report;
     const QList<ReportDataSet *> &m_dataSets;
     QList<TemplateVariable> m_variables;
+    mutable QHash<QString, QList<int>> m_variablesByName; // case-folded name: positions
     LoadLog &m_log;
     QDateTime m_now;
     int m_totalPages; // -1 while unknown
@@ -276,6 +303,13 @@ private:
     std::vector<CollectorState> m_collectorState;
     std::vector<ExprPtr> m_variableExprs;
     std::vector<bool> m_variableBusy;
+    // A variable whose value passed a limit: it shows as an error from then on.
+    enum class VariableFault : quint8 { None, TooDeep, TooMuchWork, TooLong };
+    std::vector<VariableFault> m_variableFaults;
+    VariableFault m_fault = VariableFault::None; // met while working one value out
+    int m_variableDepth = 0;
+    int m_variableLevels = 0;
+    int m_variableExpansions = 0;
     QHash<QString, int> m_looks; // memo looks shared by identical memos
     bool m_twoPasses = false;
 
@@ -289,6 +323,8 @@ private:
     int m_pageNumber = 0;
     int m_line = 0;
     std::vector<CompiledBand *> m_reprint;
+    KeepBlock m_keep;
+    std::vector<int> m_pageTotals;   // aggregates of page headers and footers
     QList<QPair<int, int>> m_fixups; // (page, item) showing the page count
     bool m_sawTotalPages = false;
     bool m_stop = false;
@@ -390,6 +426,13 @@ void Layout::compile()
     }
     m_aggState.assign(m_aggregates.size(), AggregateState());
     m_collectorState.assign(m_collectors.size(), CollectorState());
+    for (size_t id = 0; id < m_aggregates.size(); ++id) {
+        const CompiledBand *top = m_aggregates[id].container;
+        while (top->parent)
+            top = top->parent;
+        if (top->band->kind == Band::Kind::PageFooter || top->band->kind == Band::Kind::PageHeader)
+            m_pageTotals.push_back(static_cast<int>(id));
+    }
     for (int i = 0; i < m_variables.size(); ++i) {
         const TemplateVariable &v = m_variables[i];
         if (v.name.isEmpty() || v.value.trimmed().isEmpty()) {
@@ -418,6 +461,39 @@ void Layout::compile()
         m_variableExprs.push_back(std::move(e));
     }
     m_variableBusy.assign(m_variableExprs.size(), false);
+    m_variableFaults.assign(m_variableExprs.size(), VariableFault::None);
+    for (CompiledBand &cb : m_bands) {
+        for (const CompiledObject &co : cb.objects) {
+            for (const Segment &seg : co.segments)
+                cb.showsPageNumber = cb.showsPageNumber || (seg.expr && showsPageNumber(*seg.expr));
+        }
+    }
+}
+
+// Whether an expression shows the page number, through the variables it names
+// too (walked without recursion: a template may chain thousands of them).
+bool Layout::showsPageNumber(const ExprNode &root) const
+{
+    std::vector<const ExprNode *> todo{&root};
+    std::vector<bool> seen(m_variableExprs.size(), false);
+    while (!todo.empty()) {
+        const ExprNode *node = todo.back();
+        todo.pop_back();
+        if (node->kind == ExprNode::Kind::System &&
+            static_cast<SystemValue>(node->code) == SystemValue::Page)
+            return true;
+        if (node->kind == ExprNode::Kind::Variable && node->index >= 0 &&
+            node->index < static_cast<int>(m_variableExprs.size()) && !seen[node->index] &&
+            m_variableExprs[node->index]) {
+            seen[node->index] = true;
+            todo.push_back(m_variableExprs[node->index].get());
+        }
+        for (const auto &arg : node->args) {
+            if (arg)
+                todo.push_back(arg.get());
+        }
+    }
+    return false;
 }
 
 void Layout::buildLevels(CompiledPage &cp, const std::vector<CompiledBand *> &bands)
@@ -740,12 +816,19 @@ int Layout::findDataSet(const QString &name) const
 
 int Layout::findVariable(const QString &category, const QString &name) const
 {
-    for (int i = 0; i < m_variables.size(); ++i) {
-        const TemplateVariable &v = m_variables[i];
-        if (v.name.isEmpty())
-            continue;
-        if (v.name.compare(name, Qt::CaseInsensitive) == 0 &&
-            (category.isNull() || v.category.compare(category, Qt::CaseInsensitive) == 0))
+    if (m_variablesByName.isEmpty()) {
+        // A template may declare thousands of variables: looked up by name.
+        for (int i = 0; i < m_variables.size(); ++i) {
+            if (!m_variables[i].name.isEmpty())
+                m_variablesByName[m_variables[i].name.toCaseFolded()].append(i);
+        }
+    }
+    const auto it = m_variablesByName.constFind(name.toCaseFolded());
+    if (it == m_variablesByName.constEnd())
+        return -1;
+    for (int i : *it) {
+        if (category.isNull() ||
+            m_variables[i].category.compare(category, Qt::CaseInsensitive) == 0)
             return i;
     }
     return -1;
@@ -946,15 +1029,70 @@ Value Layout::variableValue(int index)
 {
     if (index < 0 || index >= static_cast<int>(m_variableExprs.size()) || !m_variableExprs[index])
         return Value();
-    if (m_variableBusy[index]) {
-        m_log.error(
-            QStringLiteral("la variable %1 se refiere a sí misma").arg(m_variables[index].name));
-        return Value::error(errorMarker(m_variables[index].name));
+    const QString &name = m_variables[index].name;
+    if (m_variableFaults[index] != VariableFault::None) {
+        // A variable that names it is at fault too.
+        if (m_variableDepth > 0 && m_fault == VariableFault::None)
+            m_fault = m_variableFaults[index];
+        return Value::error(errorMarker(name));
     }
-    m_variableBusy[index] = true;
-    Value v = evaluate(*m_variableExprs[index], *this);
-    m_variableBusy[index] = false;
-    return v;
+    if (m_variableBusy[index]) {
+        m_log.error(QStringLiteral("la variable %1 se refiere a sí misma").arg(name));
+        return Value::error(errorMarker(name));
+    }
+    const bool outermost = m_variableDepth == 0;
+    if (outermost) {
+        m_fault = VariableFault::None;
+        m_variableExpansions = 0;
+    }
+    const ExprNode &expr = *m_variableExprs[index];
+    if (m_fault == VariableFault::None && m_variableLevels + expr.height > kMaxVariableLevels)
+        m_fault = VariableFault::TooDeep;
+    if (m_fault == VariableFault::None && ++m_variableExpansions > kMaxVariableExpansions)
+        m_fault = VariableFault::TooMuchWork;
+    Value v;
+    if (m_fault == VariableFault::None) {
+        m_variableBusy[index] = true;
+        ++m_variableDepth;
+        m_variableLevels += expr.height;
+        v = evaluate(expr, *this);
+        m_variableLevels -= expr.height;
+        --m_variableDepth;
+        m_variableBusy[index] = false;
+        if (m_fault == VariableFault::None && v.isError() && v.errorMarker() == textTooLongMarker())
+            m_fault = VariableFault::TooLong;
+    }
+    if (m_fault == VariableFault::None)
+        return v;
+    // Once a limit is met every pending step gives up at once; the variable the
+    // band named takes the blame and shows as an error, as a missing field does.
+    if (outermost) {
+        m_variableFaults[index] = m_fault;
+        switch (m_fault) {
+        case VariableFault::TooDeep:
+            m_log.error(QStringLiteral("la variable %1 anida variables a más de %2 niveles; se "
+                                       "muestra como error")
+                            .arg(name)
+                            .arg(kMaxVariableLevels));
+            break;
+        case VariableFault::TooMuchWork:
+            m_log.error(QStringLiteral("la variable %1 necesita calcular más de %2 variables; se "
+                                       "muestra como error")
+                            .arg(name)
+                            .arg(kMaxVariableExpansions));
+            break;
+        case VariableFault::TooLong:
+            m_log.error(QStringLiteral("el valor de la variable %1 pasa de %2 caracteres; se "
+                                       "muestra como error")
+                            .arg(name)
+                            .arg(kMaxTextLength));
+            break;
+        case VariableFault::None:
+            break;
+        }
+        m_fault = VariableFault::None;
+    }
+    return Value::error(errorMarker(name));
 }
 
 Value Layout::systemValue(SystemValue which)
@@ -1454,17 +1592,38 @@ void Layout::placeFixed(CompiledBand *cb)
 bool Layout::showBand(CompiledBand *cb, bool body)
 {
     bool shown = false;
-    for (; cb && !m_stop; cb = cb->child) {
+    for (bool first = true; cb && !m_stop; cb = cb->child, first = false) {
         const Band &band = *cb->band;
         if (!band.visible)
             break;
-        if (band.startNewPage && m_pageHasBody)
-            newPage();
+        // Whether the band goes over with the kept bands above it: whatever
+        // follows headings; a footer after a row when the next page would
+        // repeat headings above it and nothing else.
+        const Band::Kind kind = band.kind;
+        const bool glued =
+            first && m_keep.active &&
+            (m_keep.heading || ((kind == Band::Kind::GroupFooter || kind == Band::Kind::Footer) &&
+                                !m_reprint.empty()));
+        if (band.startNewPage && m_pageHasBody) {
+            if (glued && m_keep.movable)
+                moveKeptBands();
+            else
+                newPage();
+        }
         BuiltBand b = build(cb);
-        if (b.height > m_bottom - m_y + 0.01 && m_pageHasBody) {
-            newPage();
+        if (b.height > m_bottom - m_y + 0.01 && m_pageHasBody && !(glued && !m_keep.movable)) {
+            // Kept bands at the top of a page already gain nothing on the next:
+            // the band is split below them.
+            if (glued)
+                moveKeptBands();
+            else
+                newPage();
             b = build(cb); // page numbers may have changed
         }
+        if (first)
+            keepBefore(cb);
+        else if (cb->showsPageNumber)
+            m_keep.movable = false; // a child band goes with its parent
         const int bandPage = static_cast<int>(m_doc.pages.size() - 1);
         const double bandTop = m_y;
         if (b.height > m_bottom - m_y + 0.01)
@@ -1476,12 +1635,99 @@ bool Layout::showBand(CompiledBand *cb, bool body)
         if (band.isData()) {
             accumulate(cb->accumulateAtEmit, true);
         }
-        if (!b.subreports.isEmpty())
+        if (!b.subreports.isEmpty()) {
             runSubreports(b, bandTop, bandPage);
+            m_keep.active = false;
+        }
         resetAfter(cb);
         shown = true;
     }
     return shown;
+}
+
+// Called as a band is about to be placed: it begins kept bands, joins them or
+// ends them.
+void Layout::keepBefore(CompiledBand *cb)
+{
+    const Band &band = *cb->band;
+    const bool heading = band.kind == Band::Kind::GroupHeader || band.kind == Band::Kind::Header;
+    // Items that show their page number stay on the page they were made for.
+    if (cb->showsPageNumber)
+        m_keep.movable = false;
+    if (band.kind == Band::Kind::GroupFooter || band.kind == Band::Kind::Footer)
+        return; // it joins the kept bands, if any
+    if (!heading && !band.isData()) {
+        m_keep.active = false;
+        return;
+    }
+    if (m_keep.active && m_keep.heading) {
+        // Further headings, and then the first row, join the headings above.
+        if (band.isData()) {
+            m_keep.heading = false;
+            m_keep.row = cb;
+        }
+        return;
+    }
+    // A heading after other bands, or a row after rows: kept bands begin here.
+    m_keep.active = true;
+    m_keep.heading = heading;
+    m_keep.movable = m_pageHasBody && !cb->showsPageNumber;
+    m_keep.items = m_doc.pages.last().items.size();
+    m_keep.y = m_y;
+    m_keep.row = heading ? nullptr : cb;
+    m_keep.reprint.assign(m_reprint.begin(), m_reprint.end());
+    m_keep.pageTotals.clear();
+    for (int id : m_pageTotals)
+        m_keep.pageTotals.push_back(m_aggState[static_cast<size_t>(id)]);
+}
+
+// Takes the kept bands off the foot of this page and places them at the top of
+// the next one, below its page header and the headings it repeats as they
+// stood when the kept bands began.
+void Layout::moveKeptBands()
+{
+    KeepBlock keep = std::move(m_keep);
+    m_keep = KeepBlock();
+    const int from = static_cast<int>(m_doc.pages.size() - 1);
+    QList<PageItem> &items = m_doc.pages.last().items;
+    QList<PageItem> moved = items.mid(keep.items);
+    items.resize(keep.items);
+    QList<qsizetype> counted; // moved items that show the page count
+    for (qsizetype i = 0; i < m_fixups.size();) {
+        if (m_fixups[i].first == from && m_fixups[i].second >= keep.items) {
+            counted.append(m_fixups[i].second - keep.items);
+            m_fixups.removeAt(i);
+        } else {
+            ++i;
+        }
+    }
+    const double height = m_y - keep.y;
+    // This page's totals end before the kept row.
+    for (size_t k = 0; k < m_pageTotals.size() && k < keep.pageTotals.size(); ++k)
+        m_aggState[static_cast<size_t>(m_pageTotals[k])] = keep.pageTotals[k];
+    std::vector<CompiledBand *> reprint = std::move(m_reprint);
+    m_reprint = keep.reprint;
+    newPage();
+    m_reprint = std::move(reprint);
+
+    const int to = static_cast<int>(m_doc.pages.size() - 1);
+    QList<PageItem> &target = m_doc.pages.last().items;
+    const qsizetype base = target.size();
+    const double dy = m_y - keep.y;
+    for (PageItem &item : moved) {
+        item.rect.translate(0, dy);
+        target.append(std::move(item));
+    }
+    for (qsizetype offset : counted)
+        m_fixups.append({to, static_cast<int>(base + offset)});
+    keep.items = base;
+    keep.y = m_y;
+    keep.movable = false; // at the top of its page now
+    m_y += height;
+    m_pageHasBody = true;
+    if (keep.row)
+        accumulate(keep.row->accumulateAtEmit, true);
+    m_keep = std::move(keep);
 }
 
 void Layout::runSubreports(const BuiltBand &b, double bandTop, int bandPage)
@@ -1516,6 +1762,7 @@ void Layout::printPageHeader()
 
 void Layout::newPage()
 {
+    m_keep.active = false;
     finishPage(false);
     startPage(true);
 }
@@ -1673,6 +1920,7 @@ void Layout::rollback(const Snapshot &s, Level &level)
     m_dataSets[level.data->dataSet]->moveTo(s.position);
     level.cachedPosition = -1;
     level.lineCounter = s.lineCounter;
+    m_keep.active = false;
 }
 
 void Layout::runGroups(Level &level, size_t g)

@@ -111,6 +111,8 @@ private slots:
                                           << "ACME S.A.";
         QTest::newRow("variable with accent") << "<Año> + 1"
                                               << "2025";
+        QTest::newRow("a long chain of additions")
+            << QStringLiteral("1") + QStringLiteral(" + 1").repeated(900) << "901";
         QTest::newRow("precedence") << "2 + 3 * 4"
                                     << "14";
         QTest::newRow("parentheses") << "(2 + 3) * 4"
@@ -219,6 +221,9 @@ private slots:
         QTest::newRow("too deep") << QString(300, QLatin1Char('(')) + QStringLiteral("1") +
                                          QString(300, QLatin1Char(')'))
                                   << "expresión demasiado anidada";
+        // Walking 200,000 levels would overflow the stack.
+        QTest::newRow("too long") << QStringLiteral("1") + QStringLiteral("+1").repeated(200000)
+                                  << "expresión demasiado larga";
     }
     void syntaxErrors()
     {

@@ -261,6 +261,82 @@ private slots:
             << QList<TemplateVariable>{} << QStringList{"GA|1|2|3|4|5|6|7", "GA|8|finA"}
             << QStringList{};
 
+        // A heading never ends a page: it goes over with the first row under it,
+        // and a last row goes over with the totals that close its group.
+        QTest::newRow("a group heading moves to the next page with its first row")
+            << groupRows.arg(QString()) << kSmallPage
+            << QList<Table>{{"Datos",
+                             {"c", "n"},
+                             {{"A", "a1"},
+                              {"A", "a2"},
+                              {"A", "a3"},
+                              {"A", "a4"},
+                              {"A", "a5"},
+                              {"B", "b1"},
+                              {"B", "b2"}}}}
+            << QList<TemplateVariable>{} << QStringList{"GA|a1|a2|a3|a4|a5|finA", "GB|b1|b2|finB"}
+            << QStringList{};
+        // Moved over, it would show the number of the page it left.
+        QTest::newRow("a heading that shows its page number stays")
+            << band("GroupHeader", "G", 20, 18, "Condition=\"Datos.&quot;c&quot;\"",
+                    memo("G[Datos.\"c\"] p[IIF(<Page#> > 0, <Page#>, 0)]")) +
+                   band("MasterData", "MD", 40, 18, "DataSet=\"Datos\"", memo("[Datos.\"n\"]")) +
+                   band("GroupFooter", "GF", 60, 18, "", memo("fin[Datos.\"c\"]"))
+            << kSmallPage
+            << QList<Table>{{"Datos",
+                             {"c", "n"},
+                             {{"A", "a1"},
+                              {"A", "a2"},
+                              {"A", "a3"},
+                              {"A", "a4"},
+                              {"A", "a5"},
+                              {"B", "b1"}}}}
+            << QList<TemplateVariable>{}
+            << QStringList{"GA p1|a1|a2|a3|a4|a5|finA|GB p1", "b1|finB"} << QStringList{};
+        QTest::newRow("nested headings move together")
+            << band("GroupHeader", "E", 10, 18, "Condition=\"Datos.&quot;e&quot;\"",
+                    memo("E[Datos.\"e\"]")) +
+                   band("GroupHeader", "G", 20, 18, "Condition=\"Datos.&quot;c&quot;\"",
+                        memo("G[Datos.\"c\"]")) +
+                   band("MasterData", "MD", 40, 18, "DataSet=\"Datos\"", memo("[Datos.\"n\"]")) +
+                   band("GroupFooter", "GF", 60, 18, "", memo("fin[Datos.\"c\"]")) +
+                   band("GroupFooter", "EF", 70, 18, "", memo("fin[Datos.\"e\"]"))
+            << kSmallPage
+            << QList<Table>{{"Datos",
+                             {"e", "c", "n"},
+                             {{"X", "A", "a1"}, {"X", "A", "a2"}, {"Y", "B", "b1"}}}}
+            << QList<TemplateVariable>{}
+            << QStringList{"EX|GA|a1|a2|finA|finX", "EY|GB|b1|finB|finY"} << QStringList{};
+        // Six rows and their heading fill the page above its footer: the last
+        // row goes over with the total, under the heading printed again, and
+        // the page totals follow it.
+        QTest::newRow("a reprinted heading comes with the last row and its total")
+            << groupRows.arg("ReprintOnNewPage=\"True\"") +
+                   band("PageFooter", "PF", 200, 20, "", memo("suma [SUM(<Datos.\"v\">,MD)]"))
+            << kSmallPage
+            << QList<Table>{{"Datos",
+                             {"c", "n", "v"},
+                             {{"A", "1", 1},
+                              {"A", "2", 2},
+                              {"A", "3", 3},
+                              {"A", "4", 4},
+                              {"A", "5", 5},
+                              {"A", "6", 6}}}}
+            << QList<TemplateVariable>{} << QStringList{"GA|1|2|3|4|5|suma 15", "GA|6|finA|suma 6"}
+            << QStringList{};
+        QTest::newRow("a reprinted heading comes with its only row and its total")
+            << groupRows.arg("ReprintOnNewPage=\"True\"") << kSmallPage
+            << QList<Table>{{"Datos",
+                             {"c", "n"},
+                             {{"A", "a1"},
+                              {"A", "a2"},
+                              {"A", "a3"},
+                              {"A", "a4"},
+                              {"B", "b1"},
+                              {"C", "c1"}}}}
+            << QList<TemplateVariable>{}
+            << QStringList{"GA|a1|a2|a3|a4|finA", "GB|b1|finB|GC|c1|finC"} << QStringList{};
+
         QTest::newRow("subreport prints another page in place")
             << band("ReportTitle", "T", 0, 18, "", memo("T")) +
                    band("ReportSummary", "S", 40, 30, "",
@@ -287,6 +363,82 @@ private slots:
         Run run(xml, tables, variables);
         QCOMPARE(run.error, QString());
         QCOMPARE(run.pages(), pages);
+        QCOMPARE(run.logLines(), log);
+    }
+
+    // A variable's value may name other variables: however a template chains
+    // them, the report prints, the variable at fault shows as an error and the
+    // log says why.
+    void variablesHaveLimits_data()
+    {
+        QTest::addColumn<QList<TemplateVariable>>("variables");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("printed");
+        QTest::addColumn<QStringList>("log");
+        const auto var = [](const QString &name, const QString &value) {
+            return TemplateVariable{QStringLiteral("ZUNT"), name, value};
+        };
+        const auto v = [](int i, const char *prefix = "v") {
+            return QLatin1String(prefix) + QString::number(i);
+        };
+        const auto ref = [&v](int i, const char *prefix = "v") {
+            return QLatin1Char('<') + v(i, prefix) + QLatin1Char('>');
+        };
+        // From `first` on, each variable is the one before it twice.
+        const auto doubling = [&](const QString &first, int count, const char *prefix = "v") {
+            QList<TemplateVariable> vars{var(v(0, prefix), first)};
+            for (int i = 1; i <= count; ++i)
+                vars.append(var(v(i, prefix),
+                                ref(i - 1, prefix) + QStringLiteral(" + ") + ref(i - 1, prefix)));
+            return vars;
+        };
+
+        QList<TemplateVariable> chain;
+        for (int i = 0; i < 20000; ++i)
+            chain.append(var(v(i), ref(i + 1)));
+        chain.append(var(v(20000), QStringLiteral("1")));
+        QTest::newRow("20,000 chained variables")
+            << chain << "[v0]|[v19990]"
+            << "¿v0?|1"
+            << QStringList{"error: la variable v0 anida variables a más de 2000 niveles; se "
+                           "muestra como error"};
+
+        QTest::newRow("40 doubling variables")
+            << doubling("'ab'", 40) << "[Length(<v40>)] [v3]"
+            << QStringLiteral("¿v40? ") + QStringLiteral("ab").repeated(8)
+            << QStringList{"error: la variable v40 necesita calcular más de 10000 variables; se "
+                           "muestra como error"};
+
+        // 4,096 characters doubled nine times pass a million long before the
+        // work is much.
+        QTest::newRow("a text past a million characters")
+            << doubling(QLatin1Char('\'') + QString(4096, QLatin1Char('x')) + QLatin1Char('\''), 9)
+            << "[Length(<v8>)]|[v9]|[Length(<v9> + '')]"
+            << "1048576|¿v9?|¿v9?"
+            << QStringList{"error: el valor de la variable v9 pasa de 1048576 caracteres; se "
+                           "muestra como error"};
+
+        QList<TemplateVariable> moderate;
+        for (int i = 0; i < 60; ++i)
+            moderate.append(var(v(i), ref(i + 1) + QStringLiteral(" + 1")));
+        moderate.append(var(v(60), QStringLiteral("IIF(<Base> > 0, <Base>, 0)")));
+        moderate.append(var(QStringLiteral("Base"), QStringLiteral("100")));
+        QTest::newRow("60 chained variables and ten doublings still add up")
+            << moderate + doubling("3", 10, "d") << "[v0] [v30] [d10]"
+            << "160 130 3072" << QStringList{};
+    }
+    void variablesHaveLimits()
+    {
+        QFETCH(QList<TemplateVariable>, variables);
+        QFETCH(QString, text);
+        QFETCH(QString, printed);
+        QFETCH(QStringList, log);
+        QString memos;
+        for (const QString &part : text.split(QLatin1Char('|')))
+            memos += memo(part, 0, 20 * memos.count(QStringLiteral("<TfrxMemoView")), 600);
+        Run run(ReportTest::report(band("ReportTitle", "T", 0, 200, "", memos)), {}, variables);
+        QCOMPARE(run.error, QString());
+        QCOMPARE(run.page(0), printed);
         QCOMPARE(run.logLines(), log);
     }
 
@@ -342,6 +494,50 @@ private slots:
             }
         }
         QCOMPARE(printed, words);
+    }
+
+    // A row taller than a page starts under its heading: below a heading at the
+    // top of a page, or on the next page with a heading moved over to it.
+    void headingAboveARowTallerThanAPage_data()
+    {
+        QTest::addColumn<QStringList>("groups");
+        QTest::addColumn<QStringList>("headed"); // pages that begin with a heading
+        QTest::newRow("heading at the top") << QStringList{"B"} << QStringList{"GB|línea1"};
+        QTest::newRow("heading moved over")
+            << QStringList{"A", "B"} << QStringList{"GA|A", "GB|línea1"};
+    }
+    void headingAboveARowTallerThanAPage()
+    {
+        QFETCH(QStringList, groups);
+        QFETCH(QStringList, headed);
+        QStringList words;
+        for (int i = 1; i <= 12; ++i)
+            words.append(QStringLiteral("línea%1").arg(i));
+        Table t{"Datos", {"c", "t"}, {}};
+        for (const QString &g : groups)
+            t.rows.append({g, g == QLatin1String("B") ? words.join(QLatin1Char('\n')) : g});
+        const QString bands =
+            band("GroupHeader", "G", 0, 18, "Condition=\"Datos.&quot;c&quot;\"",
+                 memo("G[Datos.\"c\"]")) +
+            band("MasterData", "MD", 20, 18, "DataSet=\"Datos\" Stretched=\"True\"",
+                 memo("[Datos.\"t\"]", 0, 0, 80, "StretchMode=\"smActualHeight\""));
+        Run run(ReportTest::report(bands, kSmallPage), {t});
+        QStringList printed;
+        QStringList begins;
+        for (int p = 0; p < run.doc.pageCount(); ++p) {
+            const QStringList texts = run.doc.pageTexts(p);
+            if (texts.size() > 1 && texts.first().startsWith(QLatin1Char('G')))
+                begins.append(texts[0] + QLatin1Char('|') +
+                              texts[1].section(QLatin1Char('\n'), 0, 0));
+            for (const QString &text : texts)
+                printed += text.split(QLatin1Char('\n'));
+        }
+        QCOMPARE(begins, headed);
+        QStringList expected;
+        for (const QString &g : groups)
+            expected += QStringList{QLatin1Char('G') + g} +
+                        (g == QLatin1String("B") ? words : QStringList{g});
+        QCOMPARE(printed, expected);
     }
 
     void pictureFitsItsBox_data()

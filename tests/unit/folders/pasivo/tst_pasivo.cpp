@@ -386,6 +386,130 @@ private slots:
         QCOMPARE(got, variables);
     }
 
+    // Every option that changes the figures travels to the templates in words.
+    void variablesOpciones_data()
+    {
+        QTest::addColumn<P>("p");
+        QTest::addColumn<QStringList>("variables");
+        QTest::newRow("the controls as they start")
+            << P()
+            << QStringList{"REPORTE|Empleados|'Todos'", "REPORTE|Mes|'30.4'",
+                           "REPORTE|PrimaAntiguedad|'Sí'", "REPORTE|VeinteDias|'Sí'",
+                           "REPORTE|Indemnizacion|'Sí'"};
+        QTest::newRow("the unionised, months of 30 days, nothing optional")
+            << con([](P &p) {
+                   p.empleados = P::Empleados::Sindicalizados;
+                   p.mes304 = false;
+                   p.primaAntiguedad = false;
+                   p.veinteDias = false;
+                   p.indemnizacion = false;
+               })
+            << QStringList{"REPORTE|Empleados|'Sindicalizados'", "REPORTE|Mes|'30'",
+                           "REPORTE|PrimaAntiguedad|'No'", "REPORTE|VeinteDias|'No'",
+                           "REPORTE|Indemnizacion|'No'"};
+        QTest::newRow("trusted staff without the 20 days")
+            << con([](P &p) {
+                   p.empleados = P::Empleados::Confianza;
+                   p.veinteDias = false;
+               })
+            << QStringList{"REPORTE|Empleados|'Confianza'", "REPORTE|Mes|'30.4'",
+                           "REPORTE|PrimaAntiguedad|'Sí'", "REPORTE|VeinteDias|'No'",
+                           "REPORTE|Indemnizacion|'Sí'"};
+    }
+    void variablesOpciones()
+    {
+        QFETCH(P, p);
+        QFETCH(QStringList, variables);
+        QStringList got;
+        for (const ReportVariable &v : Pasivo::variablesOpciones(p))
+            got.append(v.category + QLatin1Char('|') + v.name + QLatin1Char('|') + v.value);
+        QCOMPARE(got, variables);
+    }
+
+    // The page header of both templates says every option the figures depend
+    // on, so that a partial liability cannot be taken for the whole.
+    void opcionesEnEncabezado_data()
+    {
+        QTest::addColumn<int>("salida");
+        QTest::addColumn<P>("p");
+        QTest::addColumn<QStringList>("lines");
+        const P todo = otraFecha(QDate(2024, 7, 2));
+        const P parcial = otraFecha(QDate(2024, 7, 2), [](P &p) {
+            p.empleados = P::Empleados::Confianza;
+            p.salario = P::Salario::Integrado;
+            p.mes304 = false;
+            p.primaAntiguedad = false;
+            p.indemnizacion = false;
+        });
+        const QStringList completo{
+            "Fecha de cálculo: 02/07/2024     Empleados: Todos     Salario: Sueldo     Mes de "
+            "30.4 días",
+            "Prima de antigüedad: Sí     20 días por año: Sí     Indemnización: Sí     Salario "
+            "mínimo: 248.93     Tope de la prima de antigüedad: 497.86"};
+        const QStringList confianza{
+            "Fecha de cálculo: 02/07/2024     Empleados: Confianza     Salario: Integrado     Mes "
+            "de 30 días",
+            "Prima de antigüedad: No     20 días por año: Sí     Indemnización: No     Salario "
+            "mínimo: 248.93     Tope de la prima de antigüedad: 497.86"};
+        QTest::newRow("by employee code, everything") << int(Reporte) << todo << completo;
+        QTest::newRow("by employee code, trusted staff, part of it")
+            << int(Reporte) << parcial << confianza;
+        QTest::newRow("by cost centre, everything") << int(PorCentros) << todo << completo;
+        QTest::newRow("by cost centre, trusted staff, part of it")
+            << int(PorCentros) << parcial << confianza;
+    }
+    void opcionesEnEncabezado()
+    {
+        QFETCH(int, salida);
+        QFETCH(P, p);
+        QFETCH(QStringList, lines);
+        ScopedMessageRecorder recorder;
+        RecordingReportPresenter presenter;
+        ScopedReportPresenter scoped(&presenter);
+        QVERIFY(m_session->choose(4475, {3}));
+        QVERIFY(run(Salida(salida), p));
+        QCOMPARE(messages(recorder), QStringList());
+        QCOMPARE(presenter.previews.size(), 1);
+        const QStringList page = presenter.previews.first().firstPageTexts;
+        for (const QString &line : lines)
+            QVERIFY2(page.contains(line),
+                     qPrintable(line + QStringLiteral(" in:\n") + page.join(QLatin1Char('\n'))));
+    }
+
+    // The header's registration line: RFC and employer registration as the
+    // session holds them, no label or blanks for what it lacks.
+    void registro_data()
+    {
+        QTest::addColumn<std::optional<QString>>("rfc");
+        QTest::addColumn<std::optional<QString>>("rp");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("both") << std::optional<QString>("SHC120221AB4")
+                              << std::optional<QString>("C1212345108")
+                              << "RFC: SHC120221AB4     Registro patronal: C1212345108";
+        QTest::newRow("the RFC alone") << std::optional<QString>("SHC120221AB4")
+                                       << std::optional<QString>() << "RFC: SHC120221AB4";
+        QTest::newRow("the registration alone")
+            << std::optional<QString>("") << std::optional<QString>("C1212345108")
+            << "Registro patronal: C1212345108";
+    }
+    void registro()
+    {
+        QFETCH(std::optional<QString>, rfc);
+        QFETCH(std::optional<QString>, rp);
+        QFETCH(QString, line);
+        ScopedMessageRecorder recorder;
+        RecordingReportPresenter presenter;
+        ScopedReportPresenter scoped(&presenter);
+        appData().oEncabezadoNombre = QStringLiteral("Servicios Hoteleros");
+        appData().oEncabezadoRFC = rfc;
+        appData().oEncabezadoRP = rp;
+        QVERIFY(m_session->choose(4476, {3}));
+        QVERIFY(run(Reporte, otraFecha(QDate(2024, 7, 2))));
+        QCOMPARE(presenter.previews.size(), 1);
+        const QStringList page = presenter.previews.first().firstPageTexts;
+        QVERIFY2(page.contains(line), qPrintable(page.join(QLatin1Char('\n'))));
+    }
+
     // What the first page of each template shows of the header and the session.
     void primeraPagina_data()
     {
