@@ -3,6 +3,7 @@
 // the job, so it needs a user with the administration permission.
 
 #include "cli/Cli.h"
+#include "core/SaveFile.h"
 #include "cli/CliSesion.h"
 #include "cli/Csv.h"
 #include "core/AppData.h"
@@ -76,7 +77,7 @@ int verbDemo(const QStringList &args)
                 file.cancelWriting();
             }
         }
-        if (!file.commit()) {
+        if (!commitWhole(file)) {
             Cli::err() << QStringLiteral("No se pudo escribir ") << file.fileName()
                        << QStringLiteral(": ") << (why.isEmpty() ? file.errorString() : why)
                        << Qt::endl;

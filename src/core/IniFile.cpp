@@ -1,4 +1,5 @@
 #include "core/IniFile.h"
+#include "core/SaveFile.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -197,11 +198,5 @@ bool IniFile::SetEntry(const QString &section, const QString &key, const QString
     if (!file.open(QIODevice::WriteOnly))
         return false;
     const QByteArray bytes = text.toUtf8();
-    // Qt 6.4's commit does not notice a failed last write (a full disk): flush
-    // first, so that a cut file is never renamed over the good one.
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return file.write(bytes) == bytes.size() && commitWhole(file);
 }

@@ -1,4 +1,5 @@
 #include "output/mail/FormatoMail.h"
+#include "core/SaveFile.h"
 
 #include "core/Paths.h"
 
@@ -53,8 +54,8 @@ bool write(const QString &text)
     QSaveFile file(path());
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    file.write(text.toUtf8());
-    return file.commit();
+    const QByteArray bytes = text.toUtf8();
+    return file.write(bytes) == bytes.size() && commitWhole(file);
 }
 
 const QList<Placeholder> &placeholders()

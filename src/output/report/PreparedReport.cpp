@@ -1,4 +1,5 @@
 #include "output/report/PreparedReport.h"
+#include "core/SaveFile.h"
 
 #include <QDir>
 #include <QFontDatabase>
@@ -294,10 +295,7 @@ Result<void> exportPdf(const PreparedReport &report, const QString &path)
         }
         painter.end();
     }
-    // Qt 6.4's commit() renames even when the last buffered write failed (a
-    // full disk), so flush first; a write cut short tells no reason, a second
-    // try does (or finishes). The unrenamed temporary goes with the object.
-    if (!(file.flush() || file.flush()) || !file.commit())
+    if (!commitWhole(file))
         return Error{QStringLiteral("No se pudo escribir el archivo PDF %1.").arg(shown),
                      file.errorString()};
     return {};

@@ -1,4 +1,5 @@
 #include "output/report/TemplateReader.h"
+#include "core/SaveFile.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -845,8 +846,8 @@ Result<void> writeTemplate(const ReportTemplate &report, const QString &path)
         return Error{QStringLiteral("No se pudo escribir la plantilla %1.")
                          .arg(QDir::toNativeSeparators(path)),
                      file.errorString()};
-    file.write(templateToXml(report));
-    if (!file.commit())
+    const QByteArray xml = templateToXml(report);
+    if (file.write(xml) != xml.size() || !commitWhole(file))
         return Error{QStringLiteral("No se pudo escribir la plantilla %1.")
                          .arg(QDir::toNativeSeparators(path)),
                      file.errorString()};

@@ -1,4 +1,5 @@
 #include "output/xls/XlsSheet.h"
+#include "core/SaveFile.h"
 
 #include "output/xls/Biff2Writer.h"
 
@@ -174,10 +175,7 @@ Result<void> writeFile(const QString &path, Layout layout, const Titles &titles,
                          written.error().message,
                      written.error().detail};
     }
-    // Qt 6.4's commit() renames even when the last buffered write failed (a
-    // full disk), so flush first; a write cut short tells no reason, a second
-    // try does (or finishes). The unrenamed temporary goes with the object.
-    if (!(file.flush() || file.flush()) || !file.commit())
+    if (!commitWhole(file))
         return Error{QStringLiteral("No se pudo escribir el archivo ") + name + QLatin1Char('.'),
                      file.errorString()};
     return {};

@@ -1,4 +1,5 @@
 #include "output/xls/XlsxWorkbook.h"
+#include "core/SaveFile.h"
 
 #include "output/xls/SheetValue.h"
 
@@ -120,10 +121,7 @@ Result<void> moveIntoPlace(const QString &written, const QString &path)
         if (target.write(chunk) != chunk.size())
             return fail(path, target.errorString());
     }
-    // Qt 6.4's commit() renames even when the last buffered write failed (a
-    // full disk), so flush first; a write cut short tells no reason, a second
-    // try does (or finishes). The unrenamed temporary goes with the object.
-    if (!(target.flush() || target.flush()) || !target.commit())
+    if (!commitWhole(target))
         return fail(path, target.errorString());
     return {};
 }
