@@ -33,8 +33,14 @@ struct Verb
     std::function<int(const QStringList &args)> run;
 };
 
-// Every verb the command knows, in the order the usage text lists them.
-const QList<Verb> &verbs();
+// Every verb the command knows, in the order the usage text lists them: the
+// command's own, then those the report folders registered.
+QList<Verb> verbs();
+
+// A report folder adds its verbs here once at start-up, from its
+// registraVerbos<Page>() (the build calls every folder's; see
+// registraVerbosDeCarpetas).
+void registraVerbo(Verb verb);
 
 // Small helper for verbs: takes "--name value" pairs and flags from args.
 class ArgReader
@@ -58,3 +64,7 @@ private:
 };
 
 } // namespace Cli
+
+// Calls registraVerbos<Page>() of every report folder the command is built
+// with. The build generates it from the folders under src/folders.
+void registraVerbosDeCarpetas();

@@ -1,6 +1,7 @@
 #include "cli/Cli.h"
 
-// Each verb lives in its own file; this table lists them.
+// The command's own verbs, each in its own file; the report folders add theirs
+// (registraVerbo).
 int verbSql(const QStringList &args);
 int verbDemo(const QStringList &args);
 int verbXls(const QStringList &args);
@@ -9,14 +10,27 @@ int verbReporte(const QStringList &args);
 int verbCorreo(const QStringList &args);
 int verbEmpresas(const QStringList &args);
 int verbActualizaBd(const QStringList &args);
-int verbPasivo(const QStringList &args);
-// (new verbs: declare here)
 
 namespace Cli {
 
-const QList<Verb> &verbs()
+namespace {
+
+QList<Verb> &registered()
 {
-    static const QList<Verb> list = {
+    static QList<Verb> list;
+    return list;
+}
+
+} // namespace
+
+void registraVerbo(Verb verb)
+{
+    registered().append(std::move(verb));
+}
+
+QList<Verb> verbs()
+{
+    static const QList<Verb> own = {
         {"sql", "sql \"INSTRUCCION\"        ejecuta una instruccion y escribe columnas y filas en CSV\n"
                 "                           (--usuario con el permiso G1, Utilerias Quelvaro)",
          verbSql},
@@ -45,17 +59,8 @@ const QList<Verb> &verbs()
                          "                           linea por script (--usuario con el permiso G1, Utilerias\n"
                          "                           Quelvaro)",
          verbActualizaBd},
-        {"pasivo", "pasivo [--fecha AAAA-MM-DD|hoy] [--empleados todos|sindicalizados|confianza]\n"
-                   "                           [--salario sueldo|integrado|laboral] [--prima si|no]\n"
-                   "                           [--veinte-dias si|no] [--indemnizacion si|no] [--mes 30.4|30]\n"
-                   "                           (--pdf ARCHIVO [--por-centro] | --xls ARCHIVO)\n"
-                   "                           el pasivo laboral de las empresas elegidas, como la carpeta\n"
-                   "                           \"Pasivo Laboral\" (--usuario con el permiso C1, Pasivo Laboral,\n"
-                   "                           y --empresas)",
-         verbPasivo},
-        // (new verbs: add here)
     };
-    return list;
+    return own + registered();
 }
 
 } // namespace Cli

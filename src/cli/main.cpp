@@ -13,6 +13,8 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 
+#include <optional>
+
 #include <unistd.h>
 
 namespace {
@@ -76,6 +78,7 @@ int main(int argc, char *argv[])
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("Quelvaro"));
     AppData::reset();
+    registraVerbosDeCarpetas();
 
     CliMessageSink sink;
     setMessageSink(&sink);
@@ -121,10 +124,10 @@ int main(int argc, char *argv[])
     const QString verbName = arguments[i];
     const QStringList verbArgs = arguments.mid(i + 1);
 
-    const Cli::Verb *verb = nullptr;
+    std::optional<Cli::Verb> verb;
     for (const Cli::Verb &known : Cli::verbs()) {
         if (verbName == QLatin1String(known.name))
-            verb = &known;
+            verb = known;
     }
     if (!verb)
         return Cli::usage(QStringLiteral("Orden desconocida: ") + verbName);

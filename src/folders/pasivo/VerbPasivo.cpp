@@ -69,6 +69,8 @@ std::optional<int> choice(const QString &option, const QString &value, const QSt
 
 } // namespace
 
+namespace {
+
 int verbPasivo(const QStringList &args)
 {
     Cli::ArgReader reader(args);
@@ -149,4 +151,20 @@ int verbPasivo(const QStringList &args)
         return 1;
     Cli::out() << QDir::toNativeSeparators(target) << Qt::endl;
     return 0;
+}
+
+} // namespace
+
+void registraVerbosPasivo()
+{
+    Cli::registraVerbo(
+        {"pasivo",
+         "pasivo [--fecha AAAA-MM-DD|hoy] [--empleados todos|sindicalizados|confianza]\n"
+         "                           [--salario sueldo|integrado|laboral] [--prima si|no]\n"
+         "                           [--veinte-dias si|no] [--indemnizacion si|no] [--mes 30.4|30]\n"
+         "                           (--pdf ARCHIVO [--por-centro] | --xls ARCHIVO)\n"
+         "                           el pasivo laboral de las empresas elegidas, como la carpeta\n"
+         "                           \"Pasivo Laboral\" (--usuario con el permiso C1, Pasivo Laboral,\n"
+         "                           y --empresas)",
+         verbPasivo});
 }
