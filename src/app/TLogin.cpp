@@ -129,7 +129,8 @@ QStringList TLogin::ajustesConexion()
 {
     const IniFile ini(Paths::configIni());
     QStringList values;
-    for (const char *key : {"SERVER", "BD", "ID", "PWD", "AUTOWIN", "DEMO", "TRAZASQL"})
+    for (const char *key :
+         {"SERVER", "BD", "ID", "PWD", "AUTOWIN", "DEMO", "TRAZASQL", "CIFRADO", "CIFRADOCA"})
         values << ini.GetEntry(QStringLiteral("CONFIG"), QString::fromLatin1(key), "");
     return values;
 }
