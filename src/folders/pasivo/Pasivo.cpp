@@ -1,4 +1,5 @@
 #include "folders/pasivo/Pasivo.h"
+#include "output/report/EncabezadoReporte.h"
 
 #include "core/AppData.h"
 #include "core/Messages.h"
@@ -26,15 +27,6 @@ const mdlNomina &nomina()
 {
     static const mdlNomina standIn{};
     return appData().oNomina ? *appData().oNomina : standIn;
-}
-
-// A text value of the templates' language: in single quotes, a quote inside
-// doubled, so that a company called "D'Angelo" still prints.
-QString textoPlantilla(const QString &value)
-{
-    QString text = value;
-    text.replace(QLatin1Char('\''), QStringLiteral("''"));
-    return QLatin1Char('\'') + text + QLatin1Char('\'');
 }
 
 // Checks the date the parameters give; false after showing the message.
@@ -156,17 +148,8 @@ QString RevisaFechasPasivo(const QDate &fecha)
 
 ReportVariables variablesEncabezado()
 {
-    const AppData &session = appData();
-    ReportVariables variables;
-    const auto add = [&variables](const char *name, const std::optional<QString> &slot) {
-        if (slot)
-            variables.append({QStringLiteral("ZUNT"), QString::fromLatin1(name),
-                              textoPlantilla(slot->trimmed())});
-    };
-    add("Nombre.Empresa", session.oEncabezadoNombre);
-    add("RFC.Empresa", session.oEncabezadoRFC);
-    add("RP.Empresa", session.oEncabezadoRP);
-    return variables;
+    return EncabezadoReporte::variables(EncabezadoReporte::Registro::RP,
+                                        EncabezadoReporte::Blancos::Recortados);
 }
 
 ReportVariables variablesOpciones(const ParametrosPasivo &p)
@@ -188,13 +171,13 @@ ReportVariables variablesOpciones(const ParametrosPasivo &p)
     };
     const QString categoria = QStringLiteral("REPORTE");
     return {
-        {categoria, QStringLiteral("Empleados"), textoPlantilla(empleados)},
+        {categoria, QStringLiteral("Empleados"), EncabezadoReporte::texto(empleados)},
         {categoria, QStringLiteral("Mes"),
-         textoPlantilla(p.mes304 ? QStringLiteral("30.4") : QStringLiteral("30"))},
+         EncabezadoReporte::texto(p.mes304 ? QStringLiteral("30.4") : QStringLiteral("30"))},
         {categoria, QStringLiteral("PrimaAntiguedad"),
-         textoPlantilla(siNoTexto(p.primaAntiguedad))},
-        {categoria, QStringLiteral("VeinteDias"), textoPlantilla(siNoTexto(p.veinteDias))},
-        {categoria, QStringLiteral("Indemnizacion"), textoPlantilla(siNoTexto(p.indemnizacion))},
+         EncabezadoReporte::texto(siNoTexto(p.primaAntiguedad))},
+        {categoria, QStringLiteral("VeinteDias"), EncabezadoReporte::texto(siNoTexto(p.veinteDias))},
+        {categoria, QStringLiteral("Indemnizacion"), EncabezadoReporte::texto(siNoTexto(p.indemnizacion))},
     };
 }
 

@@ -1,7 +1,9 @@
 // The expression language of the templates: parsing, evaluation, memo text
 // cutting, and hostile input.
 
+#include "core/AppData.h"
 #include "core/SessionFormat.h"
+#include "output/report/EncabezadoReporte.h"
 #include "output/report/ReportExpression.h"
 
 #include <QRandomGenerator>
@@ -294,6 +296,65 @@ private slots:
         }
         QCOMPARE(world.run(QString(100000, QLatin1Char('-')) + QStringLiteral("1")),
                  QStringLiteral("<error>"));
+    }
+
+    // The session's header reaches a template as a text literal that gives back
+    // exactly what was stored, whatever the company is called.
+    void headerTextsStayTexts_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::newRow("plain") << QStringLiteral("Comercializadora Valle del Bajío");
+        QTest::newRow("an apostrophe") << QStringLiteral("Panadería D'Angelo");
+        QTest::newRow("a closing quote and an expression")
+            << QStringLiteral("x' + [Datos.\"a\"] + '");
+        QTest::newRow("only quotes") << QStringLiteral("''''");
+        QTest::newRow("brackets and a function") << QStringLiteral("[IIF(1=1,'a','b')]");
+        QTest::newRow("empty") << QString();
+    }
+    void headerTextsStayTexts()
+    {
+        QFETCH(QString, value);
+        World world;
+        QString error;
+        QCOMPARE(world.run(EncabezadoReporte::texto(value), &error), value);
+        QCOMPARE(error, QString());
+    }
+
+    void headerVariables_data()
+    {
+        QTest::addColumn<int>("registro");
+        QTest::addColumn<int>("blancos");
+        QTest::addColumn<QStringList>("expected"); // name=value, in order
+        QTest::newRow("RP, as stored")
+            << int(EncabezadoReporte::Registro::RP) << int(EncabezadoReporte::Blancos::ComoEstan)
+            << QStringList{"Nombre.Empresa=' D''Angelo  '", "RFC.Empresa='DAN010101AB1 '",
+                           "RP.Empresa=' Y5412345109'"};
+        QTest::newRow("REG_PAT, trimmed")
+            << int(EncabezadoReporte::Registro::RegPat)
+            << int(EncabezadoReporte::Blancos::Recortados)
+            << QStringList{"Nombre.Empresa='D''Angelo'", "RFC.Empresa='DAN010101AB1'",
+                           "REG_PAT.Empresa='Y5412345109'"};
+    }
+    void headerVariables()
+    {
+        QFETCH(int, registro);
+        QFETCH(int, blancos);
+        QFETCH(QStringList, expected);
+        AppData::reset();
+        appData().oEncabezadoNombre = QStringLiteral(" D'Angelo  ");
+        appData().oEncabezadoRFC = QStringLiteral("DAN010101AB1 ");
+        appData().oEncabezadoRP = QStringLiteral(" Y5412345109");
+        QStringList got;
+        for (const ReportVariable &v :
+             EncabezadoReporte::variables(EncabezadoReporte::Registro(registro),
+                                          EncabezadoReporte::Blancos(blancos))) {
+            QCOMPARE(v.category, QStringLiteral("ZUNT"));
+            got << v.name + QLatin1Char('=') + v.value;
+        }
+        QCOMPARE(got, expected);
+        // No company chosen yet: nothing to pass, the templates' defaults stand.
+        AppData::reset();
+        QCOMPARE(EncabezadoReporte::variables().size(), 0);
     }
 };
 
