@@ -55,6 +55,8 @@ QString usageText()
         "  --traza-sql ARCHIVO  escribe cada instruccion enviada a la base de datos en ARCHIVO\n"
         "  --usuario NOMBRE     entra como ese usuario; la contrasena se lee de QUELVARO_PASSWORD\n"
         "  --empresas 1,3|todas elige esas empresas del usuario (por numero) o todas\n"
+        "  --hoy AAAA-MM-DD     toma esa fecha como la de hoy (valores por omision, fechas de\n"
+        "                       los archivos que se escriben)\n"
         "  --help               muestra esta ayuda\n"
         "\n"
         "Ordenes:\n");

@@ -7,6 +7,7 @@
 #include "core/AppData.h"
 #include "core/Messages.h"
 #include "core/Paths.h"
+#include "core/Platform.h"
 
 #include <QDir>
 #include <QFile>
@@ -101,6 +102,19 @@ int main(int argc, char *argv[])
             if (i + 1 >= arguments.size())
                 return Cli::usage(QStringLiteral("Falta el valor de ") + a + QLatin1Char('.'));
             (a == QLatin1String("--dir") ? dir : trace) = arguments[++i];
+            continue;
+        }
+        // "Today" for the whole run: the defaults a verb takes from today and the
+        // dates it writes into file names and lines, for a close run after its day.
+        if (a == QLatin1String("--hoy")) {
+            if (i + 1 >= arguments.size())
+                return Cli::usage(QStringLiteral("Falta el valor de --hoy."));
+            const QString texto = arguments[++i];
+            const QDate hoy = QDate::fromString(texto, QStringLiteral("yyyy-MM-dd"));
+            if (!hoy.isValid())
+                return Cli::usage(
+                    QStringLiteral("--hoy toma una fecha AAAA-MM-DD, no «%1».").arg(texto));
+            Platform::setClock([hoy] { return QDateTime(hoy, QTime::currentTime()); });
             continue;
         }
         // The session: a user (his password comes from QUELVARO_PASSWORD) and companies.

@@ -108,6 +108,12 @@ private slots:
             << session("1,3") + QStringList{"--fecha",   "2024-07-15", "--empleados",
                                             "confianza", "--pdf",      "pasivoLaboral.pdf"}
             << "pasivoLaboral.txt";
+        // A close run after its day: --hoy sets the date "hoy" means.
+        QTest::newRow("today set by --hoy")
+            << QStringList{"--hoy", "2024-07-15"} + session("1,3") +
+                   QStringList{"--fecha", "hoy", "--empleados", "confianza", "--pdf",
+                               "pasivoLaboral-hoy.pdf"}
+            << "pasivoLaboral.txt";
         QTest::newRow("by cost centre, integrated salary, months of 30 days, no indemnity")
             << session("3") +
                    QStringList{"--fecha",      "2024-06-15", "--salario",           "integrado",
@@ -256,6 +262,25 @@ private slots:
         const CliRun run = m_cli.run(session("todas") + args, kPassword);
         QCOMPARE(run.exitCode, 2);
         QCOMPARE(run.err.section(QLatin1Char('\n'), 0, 0), problem);
+        QCOMPARE(QDir(m_cli.dir()).entryList({"a.*"}, QDir::Files), QStringList());
+    }
+
+    void todayMustBeADate_data()
+    {
+        QTest::addColumn<QString>("hoy");
+        QTest::newRow("a day that does not exist") << "2024-02-30";
+        QTest::newRow("day first") << "15/07/2024";
+        QTest::newRow("a word") << "ayer";
+    }
+    void todayMustBeADate()
+    {
+        QFETCH(QString, hoy);
+        const CliRun run = m_cli.run(QStringList{"--hoy", hoy} + session("todas") +
+                                         QStringList{"--fecha", "hoy", "--pdf", "a.pdf"},
+                                     kPassword);
+        QCOMPARE(run.exitCode, 2);
+        QCOMPARE(run.err.section(QLatin1Char('\n'), 0, 0),
+                 QStringLiteral("--hoy toma una fecha AAAA-MM-DD, no «%1».").arg(hoy));
         QCOMPARE(QDir(m_cli.dir()).entryList({"a.*"}, QDir::Files), QStringList());
     }
 
