@@ -56,4 +56,30 @@ QString configIni()
     return resolve(QStringLiteral("config.ini"));
 }
 
+Result<QString> archivoEnCarpeta(const QString &folder, const QString &nombre)
+{
+    const auto refused = [&nombre](const QString &why) {
+        return Error{QStringLiteral("El nombre de archivo «%1» que trae la base de datos no se "
+                                    "puede usar: %2.")
+                         .arg(nombre, why),
+                     nombre};
+    };
+    QString base = nombre;
+    base = base.mid(std::max(base.lastIndexOf(QLatin1Char('/')),
+                             base.lastIndexOf(QLatin1Char('\\'))) +
+                    1)
+               .trimmed();
+    for (QChar &c : base) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+            return refused(QStringLiteral("lleva caracteres de control"));
+        if (QStringLiteral(":*?\"<>|").contains(c))
+            c = QLatin1Char('_');
+    }
+    if (base.isEmpty() || base == QLatin1String(".") || base == QLatin1String(".."))
+        return refused(QStringLiteral("no es el nombre de un archivo"));
+    if (base.toUtf8().size() > 255)
+        return refused(QStringLiteral("es demasiado largo"));
+    return QDir(folder).filePath(base);
+}
+
 } // namespace Paths
