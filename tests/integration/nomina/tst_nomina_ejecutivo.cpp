@@ -2,18 +2,13 @@
 // section for the month and for the year, the empty layouts, and how the
 // figures agree with the payroll data.
 
-#include "NominaSession.h"
+#include "support/TestSession.h"
 
 #include "gateway/TSQLQuery.h"
 
 #include <QTest>
 
 namespace {
-
-qint64 cents(const QVariant &amount)
-{
-    return qRound64(amount.toDouble() * 100);
-}
 
 QStringList namesOf(const TSQLQuery &query)
 {
@@ -26,7 +21,7 @@ class TestNominaEjecutivo : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<NominaSession> m_session;
+    std::unique_ptr<TestSession> m_session;
     ScopedMessageRecorder m_messages;
 
     mdlNomina &nomina() { return m_session->nomina(); }
@@ -34,7 +29,7 @@ class TestNominaEjecutivo : public QObject
 private slots:
     void initTestCase()
     {
-        m_session = std::make_unique<NominaSession>();
+        m_session = std::make_unique<TestSession>();
         QVERIFY(m_session->connected());
         QVERIFY(m_session->choose(55, {1, 2}));
     }
@@ -66,7 +61,7 @@ private slots:
                     .arg(key)
                     .arg(c)));
         QCOMPARE(nomina().obtenInformeEjecutivoMes(), (RowSet{{2024, month}}));
-        QVERIFY(m_session->choose(55, {}));
+        TestSession::useKey(55);
     }
 
     // Each section: one row for the month, one per month of the year for the
@@ -142,7 +137,7 @@ private slots:
             QVERIFY(leavings > 0);
             const QString december = QStringLiteral("%1-12-31").arg(year);
             QCOMPARE(QVariant(qlonglong(months.last().at(5).toInt())),
-                     m_session->scalar("SELECT count(*) FROM empleados WHERE empresa IN (1, 2) "
+                     m_session->storedValue("SELECT count(*) FROM empleados WHERE empresa IN (1, 2) "
                                        "AND fecha_ingreso <= '" +
                                        december + "' AND (fecha_baja IS NULL OR fecha_baja > '" +
                                        december + "')"));
@@ -172,14 +167,14 @@ private slots:
                                   .arg(year)
                                   .arg(month);
         QCOMPARE(cents(row.at(2)),
-                 m_session->scalar("SELECT sum(percepciones_cent)" + where).toLongLong());
+                 m_session->storedValue("SELECT sum(percepciones_cent)" + where).toLongLong());
         QCOMPARE(cents(row.at(3)),
-                 m_session->scalar("SELECT sum(deducciones_cent)" + where).toLongLong());
+                 m_session->storedValue("SELECT sum(deducciones_cent)" + where).toLongLong());
         QCOMPARE(cents(row.at(4)),
-                 m_session->scalar("SELECT sum(provisiones_cent)" + where).toLongLong());
+                 m_session->storedValue("SELECT sum(provisiones_cent)" + where).toLongLong());
         QCOMPARE(cents(row.at(5)), cents(row.at(2)) - cents(row.at(3)));
         QCOMPARE(QVariant(qlonglong(row.at(6).toInt())),
-                 m_session->scalar("SELECT count(*)" + where));
+                 m_session->storedValue("SELECT count(*)" + where));
     }
 
     void workers()
@@ -189,12 +184,12 @@ private slots:
             " FROM empleados WHERE empresa IN (1, 2) AND fecha_ingreso <= '2024-06-30' AND "
             "(fecha_baja IS NULL OR fecha_baja > '2024-06-30')");
         QCOMPARE(QVariant(qlonglong(row.at(2).toInt())),
-                 m_session->scalar("SELECT count(*)" + active + " AND en_nomina = 0"));
+                 m_session->storedValue("SELECT count(*)" + active + " AND en_nomina = 0"));
         QCOMPARE(QVariant(qlonglong(row.at(3).toInt())),
-                 m_session->scalar("SELECT count(*)" + active + " AND cotiza_imss = 0"));
+                 m_session->storedValue("SELECT count(*)" + active + " AND cotiza_imss = 0"));
         QCOMPARE(
             QVariant(qlonglong(row.at(4).toInt())),
-            m_session->scalar("SELECT count(*)" + active + " AND credito_infonavit IS NOT NULL"));
+            m_session->storedValue("SELECT count(*)" + active + " AND credito_infonavit IS NOT NULL"));
         QVERIFY(row.at(2).toInt() > 0);
         QVERIFY(row.at(3).toInt() > 0);
         QVERIFY(row.at(4).toInt() > 20);
@@ -219,7 +214,7 @@ private slots:
         QVERIFY(absences > 0);
         QVERIFY(triple > 0);
         QCOMPARE(QVariant(qlonglong(absences)),
-                 m_session->scalar("SELECT sum(dias) FROM incidencias WHERE empresa IN (1, 2) AND "
+                 m_session->storedValue("SELECT sum(dias) FROM incidencias WHERE empresa IN (1, 2) AND "
                                    "ayo_operacion = 2023 AND concepto = 108"));
     }
 

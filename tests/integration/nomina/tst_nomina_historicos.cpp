@@ -1,18 +1,13 @@
 // Incidents, the salary audit, the IMSS movement history, the IMSS excess
 // contributions and the worked hours, on the demo database.
 
-#include "NominaSession.h"
+#include "support/TestSession.h"
 
 #include "gateway/TSQLQuery.h"
 
 #include <QTest>
 
 namespace {
-
-qint64 cents(const QVariant &amount)
-{
-    return qRound64(amount.toDouble() * 100);
-}
 
 qint64 hundredths(double value)
 {
@@ -44,7 +39,7 @@ class TestNominaHistoricos : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<NominaSession> m_session;
+    std::unique_ptr<TestSession> m_session;
     ScopedMessageRecorder m_messages;
 
     mdlNomina &nomina() { return m_session->nomina(); }
@@ -52,7 +47,7 @@ class TestNominaHistoricos : public QObject
 private slots:
     void initTestCase()
     {
-        m_session = std::make_unique<NominaSession>();
+        m_session = std::make_unique<TestSession>();
         QVERIFY(m_session->connected());
         QVERIFY(m_session->choose(808, {1, 3}));
     }
@@ -105,7 +100,7 @@ private slots:
                                            "Septiembre", "Octubre", "Noviembre", "Diciembre"};
         const auto screen = nomina().obtenHistoricoDeIncidencias(year, concepto, false);
         const QVariant count =
-            m_session->scalar("SELECT count(*) FROM incidencias WHERE empresa IN (1, 3)" + where);
+            m_session->storedValue("SELECT count(*) FROM incidencias WHERE empresa IN (1, 3)" + where);
         QCOMPARE(QVariant(qlonglong(screen.rows.size())), count);
         QCOMPARE(screen.isNothing(), count.toLongLong() == 0);
         for (const Row &row : screen.rows) {
@@ -151,7 +146,7 @@ private slots:
 
         const auto left = nomina().obtenAuditoriaDeSueldos("S", from, to, "N", "C", "2023", "00");
         for (const Row &row : left.rows)
-            QCOMPARE(m_session->scalar(QStringLiteral("SELECT fecha_baja IS NOT NULL AND "
+            QCOMPARE(m_session->storedValue(QStringLiteral("SELECT fecha_baja IS NOT NULL AND "
                                                       "sindicalizado = 0 FROM empleados WHERE "
                                                       "empresa = %1 AND codigo = %2")
                                            .arg(row.at(0).toInt())
@@ -203,7 +198,7 @@ private slots:
         const auto rows =
             nomina().obtenHistoricoMovs(from, to, movement, salaryOnly, 1, 0, employees);
         QVERIFY(!rows.query);
-        const QVariant count = m_session->scalar(
+        const QVariant count = m_session->storedValue(
             "SELECT count(*) FROM movimientos_imss AS m JOIN empleados AS e ON e.empresa = "
             "m.empresa AND e.codigo = m.codigo WHERE m.empresa IN (1, 3) AND m.fecha BETWEEN "
             "'2022-01-01' AND '2024-06-30'" +

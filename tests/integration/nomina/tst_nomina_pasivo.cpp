@@ -1,7 +1,7 @@
 // Labour liability on the demo database: the operating-month comparison the
 // folder checks first, and the liability as the Federal Labour Law computes it.
 
-#include "NominaSession.h"
+#include "support/TestSession.h"
 
 #include "gateway/TSQLQuery.h"
 
@@ -11,11 +11,6 @@
 #include <tuple>
 
 namespace {
-
-qint64 cents(const QVariant &amount)
-{
-    return qRound64(amount.toDouble() * 100);
-}
 
 // The rows of a liability query by column name.
 struct Liability
@@ -46,7 +41,7 @@ class TestNominaPasivo : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<NominaSession> m_session;
+    std::unique_ptr<TestSession> m_session;
     ScopedMessageRecorder m_messages;
 
     mdlNomina &nomina() { return m_session->nomina(); }
@@ -54,7 +49,7 @@ class TestNominaPasivo : public QObject
 private slots:
     void initTestCase()
     {
-        m_session = std::make_unique<NominaSession>();
+        m_session = std::make_unique<TestSession>();
         QVERIFY(m_session->connected());
         // Operating months of 2024: company 1 June, company 2 July, company 3 May.
         QVERIFY(m_session->choose(4471, {1, 2, 3}));
@@ -205,7 +200,7 @@ private slots:
         const QVariant code = wage.at(0, "codigo");
         QCOMPARE(cents(wage.at(0, "salario_diario")),
                  m_session
-                     ->scalar("SELECT sueldo_diario_cent FROM empleados WHERE empresa = 1 "
+                     ->storedValue("SELECT sueldo_diario_cent FROM empleados WHERE empresa = 1 "
                               "AND codigo = " +
                               code.toString())
                      .toLongLong());
@@ -217,7 +212,7 @@ private slots:
         const Liability past = liability("20220301", "0", "S", "S", "S", "30.4", "1", 1, "A");
         QVERIFY(!past.rows.isEmpty());
         QCOMPARE(QVariant(qlonglong(past.rows.size())),
-                 m_session->scalar("SELECT count(*) FROM empleados WHERE fecha_ingreso <= "
+                 m_session->storedValue("SELECT count(*) FROM empleados WHERE fecha_ingreso <= "
                                    "'2022-03-01' AND (fecha_baja IS NULL OR fecha_baja >= "
                                    "'2022-03-01')"));
         int raisedSince = 0;
@@ -225,12 +220,12 @@ private slots:
             const QString employee = QStringLiteral("empresa = %1 AND codigo = %2")
                                          .arg(past.at(i, "empresa").toInt())
                                          .arg(past.at(i, "codigo").toInt());
-            const QVariant then = m_session->scalar(
+            const QVariant then = m_session->storedValue(
                 "SELECT sueldo_diario_cent FROM movimientos_imss WHERE " + employee +
                 " AND movimiento <> 'B' AND fecha <= '2022-03-01' ORDER BY fecha DESC, rowid "
                 "DESC LIMIT 1");
             QCOMPARE(cents(past.at(i, "salario_diario")), then.toLongLong());
-            raisedSince += then != m_session->scalar("SELECT sueldo_diario_cent FROM empleados "
+            raisedSince += then != m_session->storedValue("SELECT sueldo_diario_cent FROM empleados "
                                                      "WHERE " +
                                                      employee);
         }

@@ -2,7 +2,7 @@
 // and its fifteen columns, one receipt's lines, its CFDI files and marks, and
 // the lists of the payroll reports folder.
 
-#include "NominaSession.h"
+#include "support/TestSession.h"
 
 #include "gateway/TSQLQuery.h"
 
@@ -11,11 +11,6 @@
 #include <QXmlStreamReader>
 
 namespace {
-
-qint64 cents(const QVariant &amount)
-{
-    return qRound64(amount.toDouble() * 100);
-}
 
 QStringList firstColumn(const RowSet &rows)
 {
@@ -45,7 +40,7 @@ class TestNominaRecibos : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<NominaSession> m_session;
+    std::unique_ptr<TestSession> m_session;
     ScopedMessageRecorder m_messages;
 
     mdlNomina &nomina() { return m_session->nomina(); }
@@ -53,7 +48,7 @@ class TestNominaRecibos : public QObject
 private slots:
     void initTestCase()
     {
-        m_session = std::make_unique<NominaSession>();
+        m_session = std::make_unique<TestSession>();
         QVERIFY(m_session->connected());
         QVERIFY(m_session->choose(321, {1, 2, 3}));
     }
@@ -100,11 +95,11 @@ private slots:
         QCOMPARE(firstColumn(nomina().obtenReportesTiposnom(year, 3)), reports);
         // Every type the company pays, whatever the year.
         QCOMPARE(QVariant(qlonglong(firstColumn(nomina().Obten_QuelvaroTiposNomina()).size())),
-                 m_session->scalar(
+                 m_session->storedValue(
                      QStringLiteral("SELECT count(DISTINCT tipo_nomina) FROM periodos WHERE "
                                     "empresa = %1")
                          .arg(company)));
-        QVERIFY(m_session->choose(321, {}));
+        TestSession::useKey(321);
     }
 
     void periods()
@@ -121,7 +116,7 @@ private slots:
         QCOMPARE(items.last(), QStringLiteral("11 01/06/2024 al 15/06/2024"));
         QCOMPARE(firstColumn(nomina().obtenReportesMeses(2024, 0)),
                  (QStringList{"1", "2", "3", "4", "5", "6"}));
-        QVERIFY(m_session->choose(321, {}));
+        TestSession::useKey(321);
     }
 
     // The fifteen columns of a receipt row, and what each means.
@@ -317,18 +312,18 @@ private slots:
         QFETCH(int, expected);
         const QString where = QStringLiteral(
             " FROM recibos_cfdi WHERE empresa = 2 AND nomina = 'ORD' AND ayo_operacion = 2023");
-        const QVariant code = m_session->scalar(
+        const QVariant code = m_session->storedValue(
             "SELECT codigo" + where + " AND periodo = 7 AND xmlDescargado = 0 AND descargado = 0");
         QVERIFY(code.isValid());
         QVERIFY(nomina().ModificaQuelvaroMarcasRecibos(2, code, "ORD", 7, 2023, mark));
-        QCOMPARE(m_session->scalar("SELECT " + column + where +
+        QCOMPARE(m_session->storedValue("SELECT " + column + where +
                                    " AND periodo = 7 AND codigo = " + code.toString()),
                  QVariant(qlonglong(expected)));
     }
 
     void unstampedReceiptHasNoFiles()
     {
-        const QVariant code = m_session->scalar(
+        const QVariant code = m_session->storedValue(
             "SELECT r.codigo FROM recibos AS r WHERE r.empresa = 1 AND r.nomina = 'ORD' AND "
             "r.ayo_operacion = 2023 AND r.periodo = 20 AND r.tipo_nomina = 1 AND NOT EXISTS "
             "(SELECT 1 FROM recibos_cfdi AS f WHERE f.empresa = r.empresa AND f.codigo = "

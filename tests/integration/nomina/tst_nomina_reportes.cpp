@@ -1,18 +1,13 @@
 // The payroll reports folder's procedures on the demo database: each report's
 // rows, their filters, and how their totals agree with the receipts.
 
-#include "NominaSession.h"
+#include "support/TestSession.h"
 
 #include "gateway/TSQLQuery.h"
 
 #include <QTest>
 
 namespace {
-
-qint64 cents(const QVariant &amount)
-{
-    return qRound64(amount.toDouble() * 100);
-}
 
 // The rows of a query by column name.
 struct Named
@@ -44,11 +39,11 @@ class TestNominaReportes : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<NominaSession> m_session;
+    std::unique_ptr<TestSession> m_session;
     ScopedMessageRecorder m_messages;
 
     mdlNomina &nomina() { return m_session->nomina(); }
-    qint64 scalar(const QString &sql) { return m_session->scalar(sql).toLongLong(); }
+    qint64 scalar(const QString &sql) { return m_session->storedValue(sql).toLongLong(); }
 
     // Receipts of companies 1 and 2 matching a condition.
     qint64 receipts(const QString &what, const QString &where)
@@ -67,7 +62,7 @@ class TestNominaReportes : public QObject
 private slots:
     void initTestCase()
     {
-        m_session = std::make_unique<NominaSession>();
+        m_session = std::make_unique<TestSession>();
         QVERIFY(m_session->connected());
         QVERIFY(m_session->choose(1212, {1, 2}));
     }

@@ -1,7 +1,7 @@
 // The mail settings, the report header, the company RFCs and the SAT listing
 // on the demo database.
 
-#include "NominaSession.h"
+#include "support/TestSession.h"
 
 #include "gateway/TSQLQuery.h"
 
@@ -12,7 +12,7 @@ class TestNominaVarios : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<NominaSession> m_session;
+    std::unique_ptr<TestSession> m_session;
     ScopedMessageRecorder m_messages;
 
     mdlNomina &nomina() { return m_session->nomina(); }
@@ -20,7 +20,7 @@ class TestNominaVarios : public QObject
 private slots:
     void initTestCase()
     {
-        m_session = std::make_unique<NominaSession>();
+        m_session = std::make_unique<TestSession>();
         QVERIFY(m_session->connected());
         QVERIFY(m_session->choose(3030, {1, 2}));
     }
@@ -93,7 +93,7 @@ private slots:
         const RowSet rows = query->allRows();
         QCOMPARE(
             rows.at(0).at(0).toString(),
-            m_session->scalar("SELECT rfc_empresa FROM empresas WHERE empresa = 1").toString());
+            m_session->storedValue("SELECT rfc_empresa FROM empresas WHERE empresa = 1").toString());
         QCOMPARE(rows.at(1).at(0).toString().size(), 12);
     }
 
@@ -102,7 +102,7 @@ private slots:
     {
         const RowSet all = nomina().QuelvaroObtenListadoSAT2(2, "");
         QCOMPARE(QVariant(qlonglong(all.size())),
-                 m_session->scalar("SELECT count(*) FROM empleados AS e JOIN empresas AS c USING "
+                 m_session->storedValue("SELECT count(*) FROM empleados AS e JOIN empresas AS c USING "
                                    "(empresa) WHERE e.empresa IN (1, 2) AND (e.fecha_baja IS NULL "
                                    "OR e.fecha_baja > date(printf('%04d-%02d-01', "
                                    "c.ayo_operacion, c.mes_operacion), '+1 month', '-1 day'))"));
@@ -122,7 +122,7 @@ private slots:
         QVERIFY(marked < all.size());
 
         const QString rfc =
-            m_session->scalar("SELECT rfc_empresa FROM empresas WHERE empresa = 2").toString();
+            m_session->storedValue("SELECT rfc_empresa FROM empresas WHERE empresa = 2").toString();
         auto one = nomina().QuelvaroObtenListadoSAT(2, rfc);
         QVERIFY(one);
         for (const Row &row : one->allRows()) {
@@ -135,7 +135,7 @@ private slots:
         // month and still employed at its end.
         const RowSet hires = nomina().QuelvaroObtenListadoSAT2(1, "");
         QCOMPARE(QVariant(qlonglong(hires.size())),
-                 m_session->scalar(
+                 m_session->storedValue(
                      "SELECT count(*) FROM empleados AS e JOIN empresas AS c USING (empresa) "
                      "WHERE e.empresa IN (1, 2) AND strftime('%Y-%m', e.fecha_ingreso) = "
                      "printf('%04d-%02d', c.ayo_operacion, c.mes_operacion) AND "
@@ -144,7 +144,7 @@ private slots:
         for (const Row &row : hires) {
             const int company = row.at(0).toInt();
             companies.insert(company);
-            const QVariant month = m_session->scalar(
+            const QVariant month = m_session->storedValue(
                 QStringLiteral("SELECT mes_operacion FROM empresas WHERE empresa = %1")
                     .arg(company));
             const QDate hired =

@@ -3,7 +3,7 @@
 // passwords given (scrambled, never in clear), the access log, the lists and
 // report of receipts issued as CFDI, and the concept detail.
 
-#include "RhSession.h"
+#include "support/TestSession.h"
 
 #include "gateway/TSQLQuery.h"
 
@@ -36,16 +36,16 @@ class TestRhData : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<RhSession> m_session;
+    std::unique_ptr<TestSession> m_session;
     ScopedMessageRecorder m_messages;
 
     mdlData &data() { return m_session->data(); }
-    const RhSession &db() const { return *m_session; }
+    const TestSession &db() const { return *m_session; }
 
 private slots:
     void initTestCase()
     {
-        m_session = std::make_unique<RhSession>();
+        m_session = std::make_unique<TestSession>();
         QVERIFY(m_session->connected());
         QVERIFY(m_session->choose(701, {1, 2, 3}));
     }
@@ -88,7 +88,7 @@ private slots:
         QFETCH(QString, condition);
         QVERIFY(m_session->choose(702, {2, 3}));
         const RowSet rows = data().ObtenAdminDrelmoEmpleadosActivos(filter);
-        const RowSet expected = db().rows(
+        const RowSet expected = db().stored(
             QStringLiteral("select e.empresa, e.codigo, e.nombre, d.seleccionado from empleados "
                            "as e join drelmo_empleados as d using (empresa, codigo) where "
                            "e.empresa in (2, 3) and %1 order by e.empresa, e.codigo")
@@ -139,7 +139,7 @@ private slots:
                                                  "drelmo_empleados where empresa <> 1 and codigo "
                                                  "in (%1) order by empresa, codigo")
                                       .arg(codes.join(QLatin1Char(',')));
-        const RowSet before = db().rows(elsewhere);
+        const RowSet before = db().stored(elsewhere);
         QVERIFY(!before.isEmpty());
         data().ModificaAdminDrelmoPassword(codes.join(QLatin1Char(',')), password);
         for (const Row &r : data().ObtenAdminDrelmoEmpleadosActivos(1)) {
@@ -148,7 +148,7 @@ private slots:
         }
         for (const QString &code : codes) {
             const Row stored =
-                db().rows(QStringLiteral("select d.password, trim(e.rfc) from drelmo_empleados "
+                db().stored(QStringLiteral("select d.password, trim(e.rfc) from drelmo_empleados "
                                          "as d join empleados as e using (empresa, codigo) where "
                                          "d.empresa = 1 and d.codigo = %1")
                               .arg(code))
@@ -157,7 +157,7 @@ private slots:
             QVERIFY(stored.at(0).toString() != stored.at(1).toString());
         }
         // The employees of companies not chosen that have those codes keep theirs.
-        QCOMPARE(db().rows(elsewhere), before);
+        QCOMPARE(db().stored(elsewhere), before);
     }
 
     void accessLog()
@@ -165,7 +165,7 @@ private slots:
         const mdlData::Query log = data().ObtenAdminDrelmoEmpleadosAccesos("20240201", "20240229");
         QVERIFY(log);
         QCOMPARE(log->RecCount(),
-                 db().scalar(QStringLiteral("select count(*) from drelmo_accesos where "
+                 db().storedValue(QStringLiteral("select count(*) from drelmo_accesos where "
                                             "date(fecha) between '2024-02-01' and '2024-02-29'"))
                      .toInt());
         for (const Row &row : log->allRows())
@@ -178,7 +178,7 @@ private slots:
     {
         QVERIFY(m_session->choose(704, {1, 3}));
         QCOMPARE(firstColumn(data().ObtieneQuelvaroRecibosImpresosTiposNom()),
-                 firstColumn(db().rows(QStringLiteral(
+                 firstColumn(db().stored(QStringLiteral(
                      "select distinct tipo_nomina from recibos_cfdi where empresa in (1, 3) "
                      "order by 1"))));
         QCOMPARE(firstColumn(data().ObtieneQuelvaroRecibosImpresosEjercicios(4)),
@@ -194,7 +194,7 @@ private slots:
         QCOMPARE(payrolls.first(), QStringLiteral("ORD"));
         QCOMPARE(payrolls,
                  QStringList{"ORD"} +
-                     firstColumn(db().rows(QStringLiteral(
+                     firstColumn(db().stored(QStringLiteral(
                          "select distinct nomina from recibos_cfdi where empresa in (1, 3) and "
                          "tipo_nomina = 4 and ayo_operacion = 2023 and periodo = 24 and nomina "
                          "<> 'ORD' order by 1"))));
@@ -221,7 +221,7 @@ private slots:
             data().ObtieneQuelvaroRecibosImpresos(1, 2023, 10, "ORD", 1, 1, "S");
         QVERIFY(all);
         QCOMPARE(all->RecCount(),
-                 db().scalar(QStringLiteral("select count(*) from recibos_cfdi where tipo_nomina "
+                 db().storedValue(QStringLiteral("select count(*) from recibos_cfdi where tipo_nomina "
                                             "= 1 and ayo_operacion = 2023 and periodo = 10 and "
                                             "nomina = 'ORD'"))
                      .toInt());
@@ -301,7 +301,7 @@ private slots:
             QVERIFY(QStringLiteral("PDO").contains(row.at(2).toString()));
             total += cents(row.at(9));
         }
-        QCOMPARE(total, db().scalar(QStringLiteral(
+        QCOMPARE(total, db().storedValue(QStringLiteral(
                                         "select sum(l.importe_cent) from nomina_lineas as l join "
                                         "recibos as r on r.empresa = l.empresa and r.tipo_nomina = "
                                         "l.tipo_nomina and r.ayo_operacion = l.ayo_operacion and "

@@ -3,7 +3,7 @@
 // the breakdowns by cost centre, leaving reason, age, salary level and
 // occupation adding up to the month's figures; the chart kind and the years.
 
-#include "RhSession.h"
+#include "support/TestSession.h"
 
 #include "gateway/TSQLQuery.h"
 
@@ -49,7 +49,7 @@ struct Expected
     qint64 restDays = 0;
 };
 
-Expected expected(const RhSession &s, const QList<int> &companies, int year, int month)
+Expected expected(const TestSession &s, const QList<int> &companies, int year, int month)
 {
     Expected e;
     const QDate first(year, month, 1);
@@ -57,7 +57,7 @@ Expected expected(const RhSession &s, const QList<int> &companies, int year, int
     // Each employee's hires, re-entries and leavings, in order: employed on the
     // first day when the latest of them before that day is a hire.
     std::map<std::pair<qlonglong, qlonglong>, QString> latest;
-    for (const Row &m : s.rows(QStringLiteral("select empresa, codigo, fecha, movimiento, "
+    for (const Row &m : s.stored(QStringLiteral("select empresa, codigo, fecha, movimiento, "
                                               "cambia_sueldo from movimientos_imss where empresa "
                                               "in (%1) order by empresa, codigo, fecha, rowid")
                                    .arg(inList(companies)))) {
@@ -86,7 +86,7 @@ Expected expected(const RhSession &s, const QList<int> &companies, int year, int
                               .arg(month);
     const auto sum = [&](const QString &what, const QString &concepts) {
         return s
-            .scalar(QStringLiteral("select coalesce(sum(%1), 0) from nomina_lineas as l join "
+            .storedValue(QStringLiteral("select coalesce(sum(%1), 0) from nomina_lineas as l join "
                                    "recibos as r on r.empresa = l.empresa and r.tipo_nomina = "
                                    "l.tipo_nomina and r.ayo_operacion = l.ayo_operacion and "
                                    "r.periodo = l.periodo and r.nomina = l.nomina and r.codigo = "
@@ -106,8 +106,8 @@ Expected expected(const RhSession &s, const QList<int> &companies, int year, int
                                   .arg(inList(companies))
                                   .arg(year)
                                   .arg(month);
-    e.absences = s.scalar(incidents.arg(QStringLiteral("108"))).toLongLong();
-    e.incapacities = s.scalar(incidents.arg(QStringLiteral("109, 110, 111"))).toLongLong();
+    e.absences = s.storedValue(incidents.arg(QStringLiteral("108"))).toLongLong();
+    e.incapacities = s.storedValue(incidents.arg(QStringLiteral("109, 110, 111"))).toLongLong();
     return e;
 }
 
@@ -123,7 +123,7 @@ class TestRhIndicadores : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<RhSession> m_session;
+    std::unique_ptr<TestSession> m_session;
     ScopedMessageRecorder m_messages;
 
     mdlRH &rh() { return m_session->rh(); }
@@ -131,7 +131,7 @@ class TestRhIndicadores : public QObject
 private slots:
     void initTestCase()
     {
-        m_session = std::make_unique<RhSession>();
+        m_session = std::make_unique<TestSession>();
         QVERIFY(m_session->connected());
     }
 
@@ -250,7 +250,7 @@ private slots:
             const QString first = QDate(2023, m, 1).toString(Qt::ISODate);
             QCOMPARE(rows.at(m - 1).at(1).toLongLong(),
                      m_session
-                         ->scalar(QStringLiteral("select count(*) from empleados where "
+                         ->storedValue(QStringLiteral("select count(*) from empleados where "
                                                  "fecha_ingreso < '%1' and (fecha_baja is null "
                                                  "or fecha_baja >= '%1')")
                                       .arg(first))
@@ -315,7 +315,7 @@ private slots:
         const Row monthly = rh().obtenIndicadorMensual(year, "Pantalla", 1).rows.value(month - 1);
         QCOMPARE(monthly.size(), 26);
         const RowSet centres = rh().obtenIndicadorPorCentroCostos(year, month, "Pantalla", 1).rows;
-        const RowSet catalogue = m_session->rows(
+        const RowSet catalogue = m_session->stored(
             QStringLiteral("select empresa || '-' || centro || ' ' || descripcion from "
                            "centros_costo where empresa in (%1) order by empresa, centro")
                 .arg(inList(companies)));
@@ -345,7 +345,7 @@ private slots:
                     QCOMPARE(reason.size(), 3);
                     QCOMPARE(reason.at(1).toString(),
                              m_session
-                                 ->scalar(QStringLiteral("select descripcion from motivos_baja "
+                                 ->storedValue(QStringLiteral("select descripcion from motivos_baja "
                                                          "where motivo = '%1'")
                                               .arg(reason.at(0).toString()))
                                  .toString());
@@ -393,8 +393,8 @@ private slots:
         const QString active = QStringLiteral("select count(*) from empleados where activo = 1 "
                                               "and empresa in (%1)")
                                    .arg(inList(companies));
-        QCOMPARE(employees, m_session->scalar(active).toInt());
-        QCOMPARE(men, m_session->scalar(active + QStringLiteral(" and sexo = 'H'")).toInt());
+        QCOMPARE(employees, m_session->storedValue(active).toInt());
+        QCOMPARE(men, m_session->storedValue(active + QStringLiteral(" and sexo = 'H'")).toInt());
     }
 
     // The salary levels and the positions of the employees at the end of a month.
@@ -460,7 +460,7 @@ private slots:
         QVERIFY(m_session->choose(508, {1, 2, 3}));
         const double minimum =
             m_session
-                ->scalar(QStringLiteral("select salario_minimo_cent from salarios_minimos where "
+                ->storedValue(QStringLiteral("select salario_minimo_cent from salarios_minimos where "
                                         "ayo = %1")
                              .arg(year))
                 .toDouble() /

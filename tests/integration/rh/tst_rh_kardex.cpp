@@ -3,7 +3,7 @@
 // two companies, IMSS notices, languages, schooling, courses, and the payment
 // history with its split into all, vacation and absence lines.
 
-#include "RhSession.h"
+#include "support/TestSession.h"
 
 #include "gateway/TSQLQuery.h"
 
@@ -32,17 +32,17 @@ class TestRhKardex : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<RhSession> m_session;
+    std::unique_ptr<TestSession> m_session;
     ScopedMessageRecorder m_messages;
 
     mdlRH &rh() { return m_session->rh(); }
-    const RhSession &db() const { return *m_session; }
+    const TestSession &db() const { return *m_session; }
 
     // The social security number of the first employee the condition finds.
     QString nss(const QString &condition) const
     {
         return db()
-            .scalar(QStringLiteral("select afiliacion from empleados as e where %1 order by "
+            .storedValue(QStringLiteral("select afiliacion from empleados as e where %1 order by "
                                    "empresa, codigo limit 1")
                         .arg(condition))
             .toString();
@@ -51,7 +51,7 @@ class TestRhKardex : public QObject
 private slots:
     void initTestCase()
     {
-        m_session = std::make_unique<RhSession>();
+        m_session = std::make_unique<TestSession>();
         QVERIFY(m_session->connected());
         QVERIFY(m_session->choose(601, {1, 2, 3}));
     }
@@ -81,8 +81,8 @@ private slots:
         const QString where = QStringLiteral(" where empresa in (%1)").arg(in.join(','));
         QCOMPARE(
             list.size(),
-            db().scalar(QStringLiteral("select count(*) from empleados") + where).toInt() +
-                db().scalar(QStringLiteral("select count(*) from rh_empleos_anteriores") + where)
+            db().storedValue(QStringLiteral("select count(*) from empleados") + where).toInt() +
+                db().storedValue(QStringLiteral("select count(*) from rh_empleos_anteriores") + where)
                     .toInt());
         int active = 0;
         for (const Row &row : list) {
@@ -95,12 +95,12 @@ private slots:
             QVERIFY(companies.contains(row.at(6).toInt()));
             // The list is keyed by the social security number: it finds the person.
             QCOMPARE(row.at(3).toString(),
-                     db().scalar(QStringLiteral("select nombre from empleados where afiliacion "
+                     db().storedValue(QStringLiteral("select nombre from empleados where afiliacion "
                                                 "= '%1'")
                                      .arg(row.at(2).toString()))
                          .toString());
         }
-        QCOMPARE(active, db().scalar(QStringLiteral("select count(*) from empleados") + where +
+        QCOMPARE(active, db().storedValue(QStringLiteral("select count(*) from empleados") + where +
                                      QStringLiteral(" and activo = 1"))
                              .toInt());
     }
@@ -122,7 +122,7 @@ private slots:
         QFETCH(QString, condition);
         QVERIFY(m_session->choose(603, {1, 2, 3}));
         const Row e =
-            db().rows(QStringLiteral(
+            db().stored(QStringLiteral(
                           "select e.empresa, e.codigo, e.activo, e.fecha_ingreso, "
                           "e.fecha_antiguedad, t.descripcion, e.sindicalizado, e.puesto, "
                           "h.descripcion, d.descripcion, e.afiliacion, e.rfc, "
@@ -183,7 +183,7 @@ private slots:
         // Seniority in whole years, to the leaving or to the end of the operating month.
         const QDate until =
             e.at(26).isNull()
-                ? isoDate(db().scalar(QStringLiteral("select date(printf('%04d-%02d-01', "
+                ? isoDate(db().storedValue(QStringLiteral("select date(printf('%04d-%02d-01', "
                                                      "ayo_operacion, mes_operacion), '+1 month', "
                                                      "'-1 day') from empresas where empresa = %1")
                                           .arg(e.at(0).toInt())))
@@ -228,7 +228,7 @@ private slots:
     // those companies chosen, one.
     void severalEmployments()
     {
-        const RowSet earlier = db().rows(QStringLiteral(
+        const RowSet earlier = db().stored(QStringLiteral(
             "select x.afiliacion, x.empresa, x.codigo, e.empresa, e.codigo, x.fecha_ingreso "
             "from rh_empleos_anteriores as x join empleados as e on e.afiliacion = "
             "x.afiliacion order by x.empresa, x.codigo"));
@@ -292,7 +292,7 @@ private slots:
         QVERIFY(m_session->choose(605, {1, 2, 3}));
         const QString number = nss(condition);
         QVERIFY(!number.isEmpty());
-        const RowSet moves = db().rows(
+        const RowSet moves = db().stored(
             QStringLiteral("select m.empresa, m.codigo, m.fecha, m.fecha_aviso, m.movimiento, "
                            "m.sueldo_diario_cent, m.sdi_cent from movimientos_imss as m join "
                            "empleados as e on e.empresa = m.empresa and e.codigo = m.codigo where "
@@ -324,7 +324,7 @@ private slots:
             QCOMPARE(cents(n.at(8)), m.at(5).toLongLong());
             QCOMPARE(cents(n.at(9)), m.at(6).toLongLong());
             // The days of the month's IMSS settlement, where there is one.
-            const QVariant settled = db().scalar(
+            const QVariant settled = db().storedValue(
                 QStringLiteral("select dias_cotizados from liquidacion_imss where empresa = %1 "
                                "and codigo = %2 and ayo = %3 and mes = %4")
                     .arg(m.at(0).toInt())
@@ -344,7 +344,7 @@ private slots:
         QVERIFY(!number.isEmpty());
         const RowSet languages = rh().obtenTrabajadoresKardexIdiomas("Pantalla", number).rows;
         QCOMPARE(languages.size(),
-                 db().scalar(QStringLiteral("select count(*) from rh_idiomas where afiliacion = "
+                 db().storedValue(QStringLiteral("select count(*) from rh_idiomas where afiliacion = "
                                             "'%1'")
                                  .arg(number))
                      .toInt());
@@ -391,7 +391,7 @@ private slots:
         QVERIFY(!screen.query);
         const RowSet &all = screen.todos();
         QCOMPARE(all.size(),
-                 db().scalar(QStringLiteral("select count(*) from nomina_lineas as l join "
+                 db().storedValue(QStringLiteral("select count(*) from nomina_lineas as l join "
                                             "empleados as e using (empresa, codigo) join "
                                             "conceptos as c using (concepto) join recibos as r "
                                             "on r.empresa = l.empresa and r.tipo_nomina = "

@@ -1,7 +1,7 @@
 // The database script updater on the demo database: which scripts run, the
 // version table's rows and statements, and the failures it lives through.
 
-#include "DemoSession.h"
+#include "support/TestSession.h"
 
 #include "app/mdlActualiza.h"
 
@@ -58,7 +58,7 @@ Run update()
 QString versionTable()
 {
     QStringList out;
-    for (const Row &row : DemoSession::rows("select Script, Longitud, Hora, CheckSum from "
+    for (const Row &row : TestSession::rows("select Script, Longitud, Hora, CheckSum from "
                                             "ActualizaDB order by rowid")) {
         QStringList cells;
         for (const QVariant &cell : row)
@@ -74,19 +74,19 @@ class TestActualiza : public QObject
 {
     Q_OBJECT
 
-    DemoSession m_session;
+    std::unique_ptr<TestSession> m_session;
 
 private slots:
-    void init() { m_session.start(); }
-    void cleanup() { m_session.stop(); }
+    void init() { m_session = std::make_unique<TestSession>(); }
+    void cleanup() { m_session.reset(); }
 
     void noFolderOnlyCreatesTheTable()
     {
         ScopedMessageRecorder messages;
         QCOMPARE(update().scripts, QStringList());
-        QCOMPARE(m_session.sent, QStringList{mdlActualiza::creaTabla()});
+        QCOMPARE(m_session->sent, QStringList{mdlActualiza::creaTabla()});
         QCOMPARE(messages.count(), 0);
-        QCOMPARE(DemoSession::value("select count(*) from ActualizaDB").toInt(), 0);
+        QCOMPARE(TestSession::value("select count(*) from ActualizaDB").toInt(), 0);
         // Creating it again when it exists is no error.
         update();
         QCOMPARE(messages.count(), 0);
@@ -106,7 +106,7 @@ private slots:
         const QString sum1 = QString::number(mdlActualiza::checksum(kFirst));
         const QString sum2 = QString::number(mdlActualiza::checksum(kSecond));
         QCOMPARE(
-            m_session.sent,
+            m_session->sent,
             (QStringList{mdlActualiza::creaTabla(),
                          "select Script,Longitud,Fecha,Hora,CheckSum from dbo.ActualizaDB  where "
                          "script='actualizaquelvaro001.SQL'",
@@ -121,7 +121,7 @@ private slots:
                          "insert into dbo.ActualizaDB (Script,Longitud,Fecha,Hora,CheckSum)Values("
                          "'ActualizaQuelvaro002.sql','43','20240305','14:07:09','" +
                              sum2 + "')"}));
-        QCOMPARE(DemoSession::value("select group_concat(texto, ',') from cambios").toString(),
+        QCOMPARE(TestSession::value("select group_concat(texto, ',') from cambios").toString(),
                  QStringLiteral("uno,dos"));
         QCOMPARE(versionTable(), QStringLiteral("actualizaquelvaro001.SQL 100 14:07:09 ") + sum1 +
                                      QStringLiteral("|ActualizaQuelvaro002.sql 43 14:07:09 ") +
@@ -132,11 +132,11 @@ private slots:
     {
         writeScript("ActualizaQuelvaro001.sql", kFirst);
         update();
-        m_session.sent.clear();
+        m_session->sent.clear();
         const Run run = update();
         QCOMPARE(run.scripts, QStringList{"ActualizaQuelvaro001.sql:omitido"});
-        QCOMPARE(m_session.sent.size(), 2); // the table, the question
-        QCOMPARE(DemoSession::value("select count(*) from cambios").toInt(), 1);
+        QCOMPARE(m_session->sent.size(), 2); // the table, the question
+        QCOMPARE(TestSession::value("select count(*) from cambios").toInt(), 1);
     }
 
     void changes_data()
@@ -165,21 +165,21 @@ private slots:
         writeScript("ActualizaQuelvaro001.sql", kFirst);
         update();
         writeScript(secondName, secondContent, kWritten.addDays(3));
-        m_session.sent.clear();
+        m_session->sent.clear();
         ScopedMessageRecorder messages;
         const Run run = update();
         QVERIFY(run.scripts.contains(action));
         QCOMPARE(messages.count(), 0);
         const QString sum = QString::number(mdlActualiza::checksum(secondContent));
         if (action.endsWith(QLatin1String("cambiado")))
-            QCOMPARE(m_session.sent.last(),
+            QCOMPARE(m_session->sent.last(),
                      QStringLiteral("update dbo.ActualizaDB set Longitud='%1',Fecha='20240308',"
                                     "Hora='14:07:09',CheckSum='%2' where Script = "
                                     "'ActualizaQuelvaro001.sql'")
                          .arg(secondContent.size())
                          .arg(sum));
-        QCOMPARE(DemoSession::value("select count(*) from cambios").toInt(), rows);
-        QCOMPARE(DemoSession::value(QStringLiteral("select CheckSum from ActualizaDB where Script "
+        QCOMPARE(TestSession::value("select count(*) from cambios").toInt(), rows);
+        QCOMPARE(TestSession::value(QStringLiteral("select CheckSum from ActualizaDB where Script "
                                                    "= '%1'")
                                         .arg(secondName))
                      .toLongLong(),
@@ -194,7 +194,7 @@ private slots:
         QCOMPARE(update().scripts, QStringList{"ActualizaQuelvaro001.sql:nuevo"});
         QCOMPARE(messages.count(), 1);
         QCOMPARE(messages.last().title, TAdoDataSource::errorTitle());
-        QCOMPARE(DemoSession::value("select group_concat(texto, ',') from cambios").toString(),
+        QCOMPARE(TestSession::value("select group_concat(texto, ',') from cambios").toString(),
                  QStringLiteral("uno,dos"));
         // Recorded: it is not tried again until its content changes.
         messages.clear();
@@ -209,8 +209,8 @@ private slots:
         QCOMPARE(run.scripts, QStringList{"ActualizaQuelvaro001.sql:nuevo"});
         QCOMPARE(run.maximum, 5);
         QCOMPARE(run.steps, 5);
-        QCOMPARE(DemoSession::value("select count(*) from cambios").toInt(), 1);
-        QCOMPARE(DemoSession::value("select count(*) from ActualizaDB").toInt(), 1);
+        QCOMPARE(TestSession::value("select count(*) from cambios").toInt(), 1);
+        QCOMPARE(TestSession::value("select count(*) from ActualizaDB").toInt(), 1);
     }
 
     void negativeChecksumIsKept()
@@ -219,7 +219,7 @@ private slots:
         QVERIFY(mdlActualiza::checksum(content) < 0);
         writeScript("ActualizaQuelvaro001.sql", content);
         QCOMPARE(update().scripts, QStringList{"ActualizaQuelvaro001.sql:nuevo"});
-        QCOMPARE(DemoSession::value("select CheckSum from ActualizaDB").toLongLong(),
+        QCOMPARE(TestSession::value("select CheckSum from ActualizaDB").toLongLong(),
                  mdlActualiza::checksum(content));
         QCOMPARE(update().scripts, QStringList{"ActualizaQuelvaro001.sql:omitido"});
     }
@@ -238,12 +238,12 @@ private slots:
         QVERIFY2(messages.last().text.startsWith(
                      QStringLiteral("No se pudo leer el script ActualizaQuelvaro001.sql")),
                  qPrintable(messages.last().text));
-        QCOMPARE(DemoSession::value("select count(*) from ActualizaDB").toInt(), 0);
+        QCOMPARE(TestSession::value("select count(*) from ActualizaDB").toInt(), 0);
 
         QFile::setPermissions("ActualDB/ActualizaQuelvaro001.sql",
                               QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         QCOMPARE(update().scripts, QStringList{"ActualizaQuelvaro001.sql:nuevo"});
-        QCOMPARE(DemoSession::value("select count(*) from cambios").toInt(), 1);
+        QCOMPARE(TestSession::value("select count(*) from cambios").toInt(), 1);
     }
 
     // How a script's bytes are read as text.
@@ -338,11 +338,11 @@ private slots:
                      "bytes nulos")),
                  qPrintable(messages.last().text));
         QStringList read;
-        for (const Row &row : DemoSession::rows("select origen, texto from textos order by rowid"))
+        for (const Row &row : TestSession::rows("select origen, texto from textos order by rowid"))
             read.append(row.value(0).toString() + QLatin1Char('=') + row.value(1).toString());
         QCOMPARE(read, (QStringList{"utf8=" + marks, "utf8 bom=" + marks, "utf16le=" + marks,
                                     "utf16be=" + marks, "1252=" + marks}));
-        QCOMPARE(DemoSession::value("select count(*) from ActualizaDB where Script = "
+        QCOMPARE(TestSession::value("select count(*) from ActualizaDB where Script = "
                                     "'ActualizaQuelvaro006.sql'")
                      .toInt(),
                  0);
@@ -353,7 +353,7 @@ private slots:
         QVERIFY(update().scripts.contains("ActualizaQuelvaro006.sql:nuevo"));
         QCOMPARE(messages.count(), 0);
         QCOMPARE(
-            DemoSession::value("select texto from textos where origen = 'sin marca'").toString(),
+            TestSession::value("select texto from textos where origen = 'sin marca'").toString(),
             marks);
     }
 
@@ -370,7 +370,7 @@ private slots:
         QCOMPARE(update().scripts, QStringList());
         QCOMPARE(messages.count(), 1);
         QCOMPARE(versionTable(), recorded);
-        QCOMPARE(DemoSession::value("select count(*) from cambios").toInt(), 1);
+        QCOMPARE(TestSession::value("select count(*) from cambios").toInt(), 1);
     }
 
     void closedConnectionRecordsNothing()
@@ -383,7 +383,7 @@ private slots:
         // The table, the question, two batches and the record: each reported.
         QCOMPARE(messages.count(), 5);
         appData().oAdo = demo;
-        QCOMPARE(DemoSession::rows("select * from ActualizaDB").size(), 0);
+        QCOMPARE(TestSession::rows("select * from ActualizaDB").size(), 0);
     }
 };
 

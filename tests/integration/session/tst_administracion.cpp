@@ -2,7 +2,7 @@
 // header, the self-service access log through the report bridge, the
 // self-service options and the employees' new passwords.
 
-#include "DemoSession.h"
+#include "support/TestSession.h"
 
 #include "app/Administracion.h"
 #include "app/Principal.h"
@@ -36,7 +36,7 @@ class TestAdministracion : public QObject
 {
     Q_OBJECT
 
-    DemoSession m_session;
+    std::unique_ptr<TestSession> m_session;
 
     // Logged in with these companies chosen.
     void choose(const QList<int> &companies)
@@ -47,13 +47,13 @@ class TestAdministracion : public QObject
         choice.carga();
         choice.marcaNumeros(companies);
         QVERIFY(choice.acepta());
-        m_session.sent.clear();
+        m_session->sent.clear();
     }
 
 private slots:
     void init()
     {
-        m_session.start();
+        m_session = std::make_unique<TestSession>();
         appData().oNomina = std::make_shared<mdlNomina>();
         appData().oData = std::make_shared<mdlData>();
         appData().Encrypt = std::make_shared<mdlEncrypta>();
@@ -62,7 +62,7 @@ private slots:
     {
         SessionFormat::resetDateStyle();
         Platform::setClock({});
-        m_session.stop();
+        m_session.reset();
     }
 
     void storedHeaderOverridesForSeveralCompanies_data()
@@ -130,7 +130,7 @@ private slots:
             QCOMPARE(appData().oEncabezadoNombre, std::optional<QString>(values.at(0)));
         } else {
             QCOMPARE(stored->nombre, QStringLiteral("GRUPO CORPORATIVO VALLE NORTE Y COSTA"));
-            QCOMPARE(m_session.sent.filter("Guarda_QuelvaroEncabezados"), QStringList());
+            QCOMPARE(m_session->sent.filter("Guarda_QuelvaroEncabezados"), QStringList());
         }
     }
 
@@ -161,7 +161,7 @@ private slots:
         ScopedReportPresenter scope(&presenter);
         ScopedMessageRecorder recorder;
         QCOMPARE(Administracion::imprimeBitacora(from, to), rows);
-        QCOMPARE(m_session.sent.first(),
+        QCOMPARE(m_session->sent.first(),
                  QStringLiteral(" exec dbo.ObtenAdminDrelmoEmpleadosAccesos '%1','%2'")
                      .arg(from.toString("yyyyMMdd"), to.toString("yyyyMMdd")));
         if (!rows) {
@@ -271,7 +271,7 @@ private slots:
         QCOMPARE(Administracion::asignaPassword("1005,1010", nuevo, confirmar, rfc),
                  !sent.isEmpty());
         QCOMPARE(texts(recorder), messages);
-        const QStringList calls = m_session.sent.filter("ModificaAdminDrelmoPassword");
+        const QStringList calls = m_session->sent.filter("ModificaAdminDrelmoPassword");
         if (sent.isEmpty()) {
             QCOMPARE(calls, QStringList());
             return;

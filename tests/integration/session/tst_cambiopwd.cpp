@@ -2,7 +2,7 @@
 // characters, 2 digits, none of the last 3 passwords): the checks in their
 // order, their messages, and the change itself.
 
-#include "DemoSession.h"
+#include "support/TestSession.h"
 
 #include "app/CambioPassword.h"
 #include "app/Sesion.h"
@@ -14,18 +14,18 @@ class TestCambioPwd : public QObject
 {
     Q_OBJECT
 
-    DemoSession m_session;
+    std::unique_ptr<TestSession> m_session;
     CambioPassword m_cambio;
 
 private slots:
     void init()
     {
-        m_session.start();
+        m_session = std::make_unique<TestSession>();
         IniFile(Paths::configIni()).SetEntry("VARIABLES", "Usuario", "administrador");
         m_cambio.inicia();
-        m_session.sent.clear();
+        m_session->sent.clear();
     }
-    void cleanup() { m_session.stop(); }
+    void cleanup() { m_session.reset(); }
 
     void formUser()
     {
@@ -97,7 +97,7 @@ private slots:
         }
         QCOMPARE(shown, messages);
         // Nothing changes on the server before every check has passed.
-        const bool changed = !m_session.sent.filter("userChangePassword").isEmpty();
+        const bool changed = !m_session->sent.filter("userChangePassword").isEmpty();
         QCOMPARE(changed, messages.isEmpty());
         if (changed) {
             recorder.clear();
@@ -118,8 +118,8 @@ private slots:
         QCOMPARE(recorder.entries().at(0).title, QStringLiteral("ENCRIPTACION INCOMPLETA"));
         QCOMPARE(recorder.entries().at(1).text,
                  QStringLiteral("El formato del password no es correcto."));
-        QCOMPARE(m_session.sent.filter("userChangePassword"), QStringList());
-        QCOMPARE(m_session.sent.filter("userInsertPasswordHistory"), QStringList());
+        QCOMPARE(m_session->sent.filter("userChangePassword"), QStringList());
+        QCOMPARE(m_session->sent.filter("userInsertPasswordHistory"), QStringList());
         recorder.clear();
         QVERIFY(Sesion::ExisteUsuario("administrador", "tolu4471"));
         QVERIFY(!Sesion::ExisteUsuario("administrador", nuevo));

@@ -2,7 +2,7 @@
 // selection recorded under a temporary key that no other session uses, and the
 // header values handed to the main window.
 
-#include "DemoSession.h"
+#include "support/TestSession.h"
 
 #include "app/Sesion.h"
 #include "app/mdlEmpresa.h"
@@ -29,7 +29,7 @@ void scriptDraws(QList<int> draws)
 QString chosenUnder(const QString &key)
 {
     return numbers(
-        DemoSession::rows(QStringLiteral("select empresa from tmpAccesoQuelvaro where llave = %1 "
+        TestSession::rows(QStringLiteral("select empresa from tmpAccesoQuelvaro where llave = %1 "
                                          "order by empresa")
                               .arg(key.trimmed().toInt())),
         0);
@@ -41,14 +41,14 @@ class TestEmpresas : public QObject
 {
     Q_OBJECT
 
-    DemoSession m_session;
+    std::unique_ptr<TestSession> m_session;
 
 private slots:
-    void init() { m_session.start(); }
+    void init() { m_session = std::make_unique<TestSession>(); }
     void cleanup()
     {
         Platform::setRandom({});
-        m_session.stop();
+        m_session.reset();
     }
 
     void companiesOfEachUser_data()
@@ -78,7 +78,7 @@ private slots:
         QCOMPARE(choice.marcadas(), 0);
         QCOMPARE(messages.count(), 0);
         QString name = user;
-        QCOMPARE(m_session.sent.first(), QStringLiteral(" exec QuelvaroGetCompanyList '") +
+        QCOMPARE(m_session->sent.first(), QStringLiteral(" exec QuelvaroGetCompanyList '") +
                                              name.replace("'", "''") + QStringLiteral("'"));
     }
 
@@ -90,7 +90,7 @@ private slots:
             choice.rows().first(),
             (Row{QString(), 1, QStringLiteral("Comercializadora Valle del Bajío, S.A. de C.V."),
                  QStringLiteral("G2112345105"),
-                 DemoSession::value("select rfc_empresa from empresas where empresa = 1")}));
+                 TestSession::value("select rfc_empresa from empresas where empresa = 1")}));
         QCOMPARE(choice.rows().first().value(mdlEmpresa::RFC).toString().size(), 12);
     }
 
@@ -150,12 +150,12 @@ private slots:
         QFETCH(QString, oEmpresa);
         if (header.at(2) == QLatin1String("rfc"))
             header[2] =
-                DemoSession::value("select rfc_empresa from empresas where empresa = 2").toString();
+                TestSession::value("select rfc_empresa from empresas where empresa = 2").toString();
         Sesion::SeleccionEmpresas choice;
         choice.carga();
         QVERIFY(choice.marcaNumeros(companies));
         scriptDraws({2467}); // the key 1235
-        m_session.sent.clear();
+        m_session->sent.clear();
         ScopedMessageRecorder messages;
         const std::optional<Sesion::Encabezado> accepted = choice.acepta();
         QVERIFY(accepted);
@@ -177,7 +177,7 @@ private slots:
         for (const int company : companies)
             expected.append(
                 QStringLiteral(" exec QuelvaroInsertaEmpresasSeleccionadas  1235,%1").arg(company));
-        QCOMPARE(m_session.sent, expected);
+        QCOMPARE(m_session->sent, expected);
         QStringList chosen;
         for (const int company : companies)
             chosen.append(QString::number(company));
@@ -190,10 +190,10 @@ private slots:
         choice.carga();
         choice.marcaTodas(true);
         scriptDraws({0});
-        m_session.sent.clear();
+        m_session->sent.clear();
         // Sorted by a column so that the rows show as 3, 1, 2.
         QVERIFY(choice.acepta(3, {2, 0, 1}));
-        QCOMPARE(m_session.sent.mid(2),
+        QCOMPARE(m_session->sent.mid(2),
                  (QStringList{" exec QuelvaroInsertaEmpresasSeleccionadas     1,3",
                               " exec QuelvaroInsertaEmpresasSeleccionadas     1,1",
                               " exec QuelvaroInsertaEmpresasSeleccionadas     1,2"}));
@@ -203,13 +203,13 @@ private slots:
     {
         Sesion::SeleccionEmpresas choice;
         choice.carga();
-        m_session.sent.clear();
+        m_session->sent.clear();
         ScopedMessageRecorder messages;
         QVERIFY(!choice.acepta());
         QCOMPARE(messages.entries(),
                  (QList<MessageRecorder::Entry>{
                      {MsgKind::Stop, "Atención!!!", "No ha seleccionado ninguna empresa."}}));
-        QCOMPARE(m_session.sent, QStringList());
+        QCOMPARE(m_session->sent, QStringList());
         QCOMPARE(appData().oLlaveTemporal.has_value(), false);
         // The main window of a later, valid choice must not close at once.
         QCOMPARE(appData().cIniciado, QStringLiteral(".f."));
@@ -239,7 +239,7 @@ private slots:
         Sesion::SeleccionEmpresas choice;
         choice.carga();
         choice.marcaTodas(true);
-        m_session.sent.clear();
+        m_session->sent.clear();
         ScopedMessageRecorder messages;
         QVERIFY(!choice.acepta(shown, {}));
         QCOMPARE(messages.count(), message.isEmpty() ? 0 : 1);
@@ -248,7 +248,7 @@ private slots:
             QCOMPARE(messages.last().title, QStringLiteral("Quelvaro"));
             QCOMPARE(messages.last().text, message);
         }
-        QCOMPARE(m_session.sent, QStringList());
+        QCOMPARE(m_session->sent, QStringList());
     }
 
     void leaving_data()
@@ -318,7 +318,7 @@ private slots:
         QFETCH(QString, tipo);
         QFETCH(QString, values);
         if (values == QLatin1String("rfc"))
-            values = numbers(DemoSession::rows("select rfc_empresa from empresas where empresa "
+            values = numbers(TestSession::rows("select rfc_empresa from empresas where empresa "
                                                "in (1, 3) order by empresa"),
                              0)
                          .replace(QLatin1Char(','), QLatin1Char('|'));
@@ -327,10 +327,10 @@ private slots:
         choice.marcaNumeros({1, 3});
         scriptDraws({40});
         QVERIFY(choice.acepta());
-        m_session.sent.clear();
+        m_session->sent.clear();
         const RowSet rows = mdlEmpresa().obtenEmpresasDeConsulta(tipo);
         QCOMPARE(
-            m_session.sent,
+            m_session->sent,
             QStringList{QStringLiteral(" Exec QuelvaroGetCompanyViewList    21,'%1'").arg(tipo)});
         QCOMPARE(numbers(rows, 0), QStringLiteral("1,3"));
         QStringList second;
@@ -368,7 +368,7 @@ private slots:
         QFETCH(QString, value);
         if (value == QLatin1String("rfc"))
             value =
-                DemoSession::value("select rfc_empresa from empresas where empresa = 2").toString();
+                TestSession::value("select rfc_empresa from empresas where empresa = 2").toString();
         QCOMPARE(mdlEmpresa().obtenDatosEmpresaRecibo(empresa, valor).toString(), value);
     }
 
@@ -381,9 +381,9 @@ private slots:
         QCOMPARE(chosenUnder("77"), QStringLiteral("1,3"));
         empresas.eliminaEmpresasSeleccionadas();
         QCOMPARE(chosenUnder("77"), QString());
-        QCOMPARE(m_session.sent.at(0),
+        QCOMPARE(m_session->sent.at(0),
                  QStringLiteral(" exec QuelvaroInsertaEmpresasSeleccionadas    77,1"));
-        QCOMPARE(m_session.sent.at(3),
+        QCOMPARE(m_session->sent.at(3),
                  QStringLiteral(" exec QuelvaroBorraEmpresasSeleccionadas    77"));
     }
 };

@@ -1,7 +1,7 @@
 // The account class and the login steps on the demo database: who may log in,
 // what each user may open, the password policy and account maintenance.
 
-#include "DemoSession.h"
+#include "support/TestSession.h"
 
 #include "app/Sesion.h"
 #include "app/mdlUsuario.h"
@@ -30,14 +30,14 @@ class TestUsuario : public QObject
 {
     Q_OBJECT
 
-    DemoSession m_session;
+    std::unique_ptr<TestSession> m_session;
 
 private slots:
-    void init() { m_session.start(); }
+    void init() { m_session = std::make_unique<TestSession>(); }
     void cleanup()
     {
         Platform::setClock({});
-        m_session.stop();
+        m_session.reset();
     }
 
     void login_data()
@@ -90,11 +90,11 @@ private slots:
         QCOMPARE(Sesion::ExisteUsuario(user, password), accepted);
         // The statement carries the name as typed and the password scrambled, each
         // quote doubled so that neither can leave its literal.
-        QCOMPARE(m_session.sent,
+        QCOMPARE(m_session->sent,
                  QStringList{QStringLiteral(" exec userLogin 'QV', '") + quoted(user) +
                              QStringLiteral("','") + quoted(mdlUsuario::EncriptaPWD(password).value()) +
                              QStringLiteral("'")});
-        QVERIFY(!m_session.sent.first().contains(password));
+        QVERIFY(!m_session->sent.first().contains(password));
         QCOMPARE(appData().UsuarioGet, std::optional<QString>(user));
         if (accepted) {
             QCOMPARE(messages.count(), 0);
@@ -107,13 +107,13 @@ private slots:
             QCOMPARE(lastUser(), QStringLiteral("<none>"));
         }
         // No statement changed the accounts.
-        QCOMPARE(DemoSession::value("select count(*) from usuarios").toInt(), 5);
+        QCOMPARE(TestSession::value("select count(*) from usuarios").toInt(), 5);
     }
 
     void exactLoginStatement()
     {
         QVERIFY(Sesion::ExisteUsuario("administrador", "tolu4471"));
-        QCOMPARE(m_session.sent.value(0),
+        QCOMPARE(m_session->sent.value(0),
                  QStringLiteral(" exec userLogin 'QV', 'administrador','}wv~<>@9'"));
     }
 
@@ -144,7 +144,7 @@ private slots:
         QCOMPARE(Sesion::ValidaDatos(user, password), message.isEmpty());
         QCOMPARE(messages.count(), message.isEmpty() ? 0 : 1);
         QCOMPARE(messages.last().text, message);
-        QCOMPARE(m_session.sent, QStringList());
+        QCOMPARE(m_session->sent, QStringList());
     }
 
     void connectionDownRefusesTheLogin()
@@ -188,7 +188,7 @@ private slots:
                 held += b;
         }
         QCOMPARE(held, granted);
-        QCOMPARE(m_session.sent.first(),
+        QCOMPARE(m_session->sent.first(),
                  QStringLiteral(" exec userAccess 'QV','") + user + QStringLiteral("','A','A1'"));
         // Another option of the block, or the same codes of another system, are not held.
         QVERIFY(!account.TienePermiso("QV", "A", "A2"));
@@ -218,7 +218,7 @@ private slots:
         mdlUsuario account;
         account.SetPwd(password);
         QCOMPARE(account.ValidaLongPWD(), valid);
-        QCOMPARE(m_session.sent, QStringList{" exec UserPasswordsLength "});
+        QCOMPARE(m_session->sent, QStringList{" exec UserPasswordsLength "});
     }
 
     void noPolicyRowFailsTheChecks()
@@ -248,7 +248,7 @@ private slots:
         mdlUsuario account;
         account.SetPwd(password);
         QCOMPARE(account.ValidaNumPWD(), valid);
-        QCOMPARE(m_session.sent, QStringList{" exec UserPasswordRequiredNumbers 'administrador'"});
+        QCOMPARE(m_session->sent, QStringList{" exec UserPasswordRequiredNumbers 'administrador'"});
     }
 
     void rotation_data()
@@ -306,7 +306,7 @@ private slots:
         QFETCH(bool, valid);
         appData().UsuarioGet = user;
         QCOMPARE(mdlUsuario().ValidaPwdActual(password), valid);
-        QCOMPARE(m_session.sent,
+        QCOMPARE(m_session->sent,
                  QStringList{QStringLiteral(" exec UserPassword '%1'").arg(user.trimmed())});
     }
 
@@ -316,7 +316,7 @@ private slots:
         account.SetPwd("nueva2025");
         QVERIFY(account.CambiarPwd());
         const QString scrambled = mdlUsuario::EncriptaPWD("nueva2025").value();
-        QCOMPARE(m_session.sent,
+        QCOMPARE(m_session->sent,
                  (QStringList{" exec userChangePassword 'administrador','" + scrambled + "'",
                               " exec  userInsertPasswordHistory   'administrador', '" + scrambled +
                                   "'"}));
@@ -369,10 +369,10 @@ private slots:
             QVERIFY(!change());
             oneStopBox(messages);
         }
-        QCOMPARE(m_session.sent.filter("password", Qt::CaseInsensitive), QStringList());
-        QCOMPARE(m_session.sent.filter("userLogin"), QStringList());
-        QCOMPARE(m_session.sent.filter("userInsert"), QStringList());
-        QCOMPARE(m_session.sent.filter("userUpdate"), QStringList());
+        QCOMPARE(m_session->sent.filter("password", Qt::CaseInsensitive), QStringList());
+        QCOMPARE(m_session->sent.filter("userLogin"), QStringList());
+        QCOMPARE(m_session->sent.filter("userInsert"), QStringList());
+        QCOMPARE(m_session->sent.filter("userUpdate"), QStringList());
         {
             ScopedMessageRecorder messages;
             QVERIFY(!account.ValidaPwdActual(password));
@@ -380,7 +380,7 @@ private slots:
             QVERIFY(Sesion::ExisteUsuario("administrador", "tolu4471"));
             QVERIFY(!Sesion::ExisteUsuario("administrador", ""));
         }
-        QCOMPARE(DemoSession::value("select count(*) from usuarios").toInt(), 5);
+        QCOMPARE(TestSession::value("select count(*) from usuarios").toInt(), 5);
     }
 
     void maintenance()
@@ -393,7 +393,7 @@ private slots:
         account.SetEmail("jlopez@imnorte.com.mx");
         QCOMPARE(account.Vigencia(), QVariant(90));
         QVERIFY(account.Insertar());
-        QCOMPARE(m_session.sent.value(2),
+        QCOMPARE(m_session->sent.value(2),
                  QStringLiteral(" exec userInsert 'jlopez','José López, nóminas','") +
                      mdlUsuario::EncriptaPWD("lopez2024").value() +
                      QStringLiteral("',90,'jlopez@imnorte.com.mx'"));
@@ -435,7 +435,7 @@ private slots:
         ScopedMessageRecorder messages;
         appData().UsuarioGet = QStringLiteral(" administrador ");
         mdlUsuario().Bitacora("2", "A", "A1", "1001", "G2112345105");
-        QCOMPARE(m_session.sent,
+        QCOMPARE(m_session->sent,
                  QStringList{" exec insertaBitacora 2,  GETDATE(),'10:15:03','A','A1',"
                              "'administrador', '1001', 'G2112345105', 'QV'"});
         QCOMPARE(messages.count(), 1);
@@ -443,9 +443,9 @@ private slots:
 
         // The company travels unquoted, so only a number may stand there.
         messages.clear();
-        m_session.sent.clear();
+        m_session->sent.clear();
         mdlUsuario().Bitacora("2; delete from bitacora", "A", "A1", "", "");
-        QCOMPARE(m_session.sent, QStringList());
+        QCOMPARE(m_session->sent, QStringList());
         QCOMPARE(messages.count(), 1);
         QCOMPARE(messages.last().kind, MsgKind::Stop);
     }
