@@ -38,12 +38,18 @@ function(quelvaro_add_executable name)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS})
 endfunction()
 
-# quelvaro_add_test(name SOURCES ... LIBS ... [LABELS ...])
-# One QtTest executable per topic, registered with CTest. GUI tests run offscreen.
+# quelvaro_add_test(tst_topic [SOURCES more...] LIBS ... [LABELS ...] [TIMEOUT s])
+# One QtTest program per topic, registered with CTest, named after its source
+# file tst_topic.cpp beside the CMakeLists. GUI tests run offscreen.
 function(quelvaro_add_test name)
   cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
   quelvaro_reject_unknown_arguments(quelvaro_add_test ${name})
-  add_executable(${name} ${ARG_SOURCES})
+  if(NOT name MATCHES "^tst_" OR NOT EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${name}.cpp)
+    message(FATAL_ERROR "quelvaro_add_test(${name}): a test program is named tst_<topic> after "
+      "its source file tst_<topic>.cpp in ${CMAKE_CURRENT_SOURCE_DIR}")
+  endif()
+  list(REMOVE_ITEM ARG_SOURCES ${name}.cpp)
+  add_executable(${name} ${name}.cpp ${ARG_SOURCES})
   quelvaro_setup_target(${name})
   target_link_libraries(${name} PRIVATE Qt6::Test ${ARG_LIBS})
   # Shared test helpers: #include "support/…".

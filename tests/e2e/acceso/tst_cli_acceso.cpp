@@ -3,8 +3,8 @@
 // that does the same in the program. A refusal prints why, and nothing has
 // run: no statement past the login's own in the SQL trace, no file, no mail.
 
-#include "../../unit/mail/SmtpTestServer.h"
-#include "../CliRunner.h"
+#include "support/SmtpTestServer.h"
+#include "support/CliRunner.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -4,8 +4,8 @@
 // with xlrd, the date check and the options. QUELVARO_UPDATE_GOLDEN=1
 // rewrites the references (look at the PDFs before committing them).
 
-#include "../../unit/xls/XlsTestSupport.h"
-#include "../CliRunner.h"
+#include "support/XlsTestSupport.h"
+#include "support/CliRunner.h"
 
 #include <QDir>
 #include <QJsonArray>

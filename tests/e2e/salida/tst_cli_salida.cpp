@@ -3,7 +3,7 @@
 // temporary one, and an earlier file stays as it was; standard output that
 // cannot be written and a trace file that cannot be opened are failures too.
 
-#include "../CliRunner.h"
+#include "support/CliRunner.h"
 
 #include <QDir>
 #include <QTest>

@@ -1,7 +1,7 @@
 // The command line's session on the demo database: logging in with the password
 // from the environment, choosing companies, listing them, and the script updater.
 
-#include "../CliRunner.h"
+#include "support/CliRunner.h"
 
 #include <QTest>
 

@@ -1,8 +1,8 @@
 // quelvaro-cli xls / xlsx on the demo database, the files read back by
 // Debian's xlrd and openpyxl.
 
-#include "../../unit/xls/XlsTestSupport.h"
-#include "../CliRunner.h"
+#include "support/XlsTestSupport.h"
+#include "support/CliRunner.h"
 
 #include <QDir>
 #include <QJsonArray>

@@ -1,7 +1,7 @@
 // The mail sender against a real SMTP server on 127.0.0.1: connection kinds,
 // logins, what arrives, and the exact lines of the send log.
 
-#include "SmtpTestServer.h"
+#include "support/SmtpTestServer.h"
 
 #include "core/Messages.h"
 #include "core/Paths.h"

@@ -2,9 +2,9 @@
 // report preview's mail sender, and the correo verb of the command line, each
 // sending to a real SMTP server on 127.0.0.1.
 
-#include "SmtpTestServer.h"
+#include "support/SmtpTestServer.h"
 
-#include "../../e2e/CliRunner.h"
+#include "support/CliRunner.h"
 #include "core/AppData.h"
 #include "core/Messages.h"
 #include "core/Paths.h"

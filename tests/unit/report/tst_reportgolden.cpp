@@ -3,7 +3,7 @@
 // compared with the committed text. QUELVARO_UPDATE_GOLDEN=1 rewrites the
 // references (look at the PDFs before committing them).
 
-#include "../../e2e/CliRunner.h"
+#include "support/CliRunner.h"
 
 #include <QDir>
 #include <QFile>

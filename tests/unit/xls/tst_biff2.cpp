@@ -1,6 +1,6 @@
 // The BIFF2 records, byte by byte.
 
-#include "XlsTestSupport.h"
+#include "support/XlsTestSupport.h"
 #include "output/xls/Biff2Writer.h"
 #include "output/xls/Windows1252.h"
 #include "output/xls/XlsSheet.h"

@@ -1,6 +1,6 @@
 // The "Generando Archivo Excel" form: shown, it writes the workbook and closes.
 
-#include "XlsTestSupport.h"
+#include "support/XlsTestSupport.h"
 #include "core/Messages.h"
 #include "output/xls/frmExcel.h"
 

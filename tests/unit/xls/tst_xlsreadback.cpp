@@ -1,7 +1,7 @@
 // Whole files through the public exports, read back by Debian's xlrd (.xls)
 // and openpyxl (.xlsx): what another program sees.
 
-#include "XlsTestSupport.h"
+#include "support/XlsTestSupport.h"
 #include "core/Messages.h"
 #include "core/Platform.h"
 #include "core/SessionFormat.h"

@@ -1,6 +1,6 @@
 // The two sheet layouts, cell by cell, and how the file is put in place.
 
-#include "XlsTestSupport.h"
+#include "support/XlsTestSupport.h"
 #include "output/xls/XlsSheet.h"
 
 #include <QBuffer>

@@ -19,13 +19,13 @@
 #include <unistd.h>
 
 // A real SMTP server for the mail tests: Debian's aiosmtpd, run by the system
-// Python through tests/unit/mail/smtp_server.py on 127.0.0.1 and a port the
+// Python through tests/support/smtp_server.py on 127.0.0.1 and a port the
 // system picks. Every message it accepts is read back as JSON.
 namespace MailTest {
 
 inline QString scriptPath()
 {
-    return QStringLiteral(QUELVARO_SOURCE_DIR "/tests/unit/mail/smtp_server.py");
+    return QStringLiteral(QUELVARO_SOURCE_DIR "/tests/support/smtp_server.py");
 }
 
 // A self-signed certificate for 127.0.0.1, made with the openssl command.
