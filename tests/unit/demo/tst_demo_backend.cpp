@@ -1,7 +1,10 @@
 #include "core/Platform.h"
 #include "demo/DemoProcedureCatalog.h"
 #include "gateway/demo/DemoBackend.h"
+#include "support/DemoFixture.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -55,7 +58,9 @@ class TestDemoBackend : public QObject
 {
     Q_OBJECT
 
-    DemoBackend m_backend{DemoBackend::inMemory()};
+    // A private copy of the build's database, with the tests' procedures.
+    QTemporaryDir m_dir;
+    DemoBackend m_backend{DemoFixture::copyInto(m_dir.path())};
 
     Outcome query(const QString &statement)
     {
@@ -441,11 +446,20 @@ private slots:
     }
 
     // Every procedure's header names and types its result columns as they come out.
+    void headersMatchResults_data()
+    {
+        QTest::addColumn<QString>("folder"); // empty: the procedures the program carries
+        QTest::newRow("the program's") << QString();
+        QTest::newRow("the tests'") << DemoFixture::testProcedures();
+    }
     void headersMatchResults()
     {
-        const DemoProcedureCatalog &catalog = DemoProcedureCatalog::embedded();
+        QFETCH(QString, folder);
+        const DemoProcedureCatalog catalog = folder.isEmpty()
+                                                 ? DemoProcedureCatalog::embedded()
+                                                 : DemoProcedureCatalog::fromDirectory(folder);
         QCOMPARE(catalog.errors(), QStringList());
-        QVERIFY(catalog.procedures().size() >= 7);
+        QVERIFY(catalog.procedures().size() >= 2);
         for (const DemoProcedure *procedure : catalog.procedures()) {
             if (procedure->columns.isEmpty())
                 continue;
@@ -534,6 +548,64 @@ private slots:
             }
         }
         QCOMPARE(answered, int(beginnings.size() * texts.size()));
+    }
+
+    // The procedures written for the tests are not the program's: its catalog
+    // and the databases it generates lack them; a test's copy carries them.
+    void testProceduresStayInTheTests()
+    {
+        const DemoProcedureCatalog tests =
+            DemoProcedureCatalog::fromDirectory(DemoFixture::testProcedures());
+        QCOMPARE(tests.errors(), QStringList());
+        QStringList names;
+        for (const DemoProcedure *procedure : tests.procedures())
+            names.append(procedure->name);
+        QCOMPARE(names, (QStringList{"DemoPrueba_Eco", "DemoPrueba_Ingresos"}));
+
+        // The database as the program generates it, before a test adds anything.
+        QTemporaryDir dir;
+        const QString generated = dir.filePath(QStringLiteral("quelvaro-demo.db"));
+        QVERIFY(QFile::copy(DemoFixture::master(), generated));
+        QFile::setPermissions(generated, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        DemoBackend program(generated);
+        QVERIFY(program.open(nullptr));
+        for (const QString &name : std::as_const(names)) {
+            QVERIFY(!DemoProcedureCatalog::embedded().find(name));
+            const Outcome outcome = program.run(QStringLiteral("exec ") + name + " 1", true);
+            QVERIFY(!outcome.ok);
+            QCOMPARE(outcome.errors.value(0).description,
+                     QStringLiteral("Could not find stored procedure '%1'.").arg(name));
+            QVERIFY(query(QStringLiteral("exec ") + name + " 1, '20240101'").ok);
+        }
+        const Outcome tables =
+            program.run(QStringLiteral("select count(*) from sqlite_master where name = "
+                                       "'demo_procedimientos'"),
+                        true);
+        QCOMPARE(tables.rows.value(0).value(0).toInt(), 0);
+    }
+
+    // A procedure the database stores never takes the name of one of the program's.
+    void storedProcedureCannotReplaceTheProgramsOwn()
+    {
+        QTemporaryDir dir;
+        QFile file(dir.filePath(QStringLiteral("otra.sql")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("-- PROCEDURE quelvarogetoperationyears\n-- COLUMN x int\nSELECT 1 AS x;\n");
+        file.close();
+        QCOMPARE(DemoProcedureCatalog::storeInDatabase(m_backend.database(), dir.path()),
+                 QString());
+        const DemoProcedureCatalog catalog =
+            DemoProcedureCatalog::forDatabase(m_backend.database());
+        QCOMPARE(catalog.errors(),
+                 QStringList{"otra.sql: quelvarogetoperationyears is defined twice"});
+        QCOMPARE(catalog.find(QStringLiteral("QuelvaroGetOperationYears"))->fileName,
+                 QStringLiteral("QuelvaroGetOperationYears.sql"));
+        QVERIFY(catalog.find(QStringLiteral("DemoPrueba_Eco")));
+        QVERIFY(m_backend
+                    .run(QStringLiteral("delete from demo_procedimientos where archivo = "
+                                        "'otra.sql'"),
+                         false)
+                    .ok);
     }
 
     void closedConnection()
