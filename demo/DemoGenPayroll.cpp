@@ -134,6 +134,13 @@ const YearValues &yearValues(int year)
     return year < kYearValues[0].year ? kYearValues[0] : std::end(kYearValues)[-1];
 }
 
+// What IMSS takes as the daily contribution base: the integrated daily salary
+// up to its ceiling of 25 UMA of the year (Social Security Law, art. 28).
+qint64 contributionBase(qint64 sdi, const YearValues &year)
+{
+    return std::min(sdi, 25 * year.uma);
+}
+
 struct Department
 {
     int company;
@@ -961,13 +968,14 @@ private:
         const Employee &e = *r.employee;
         const YearValues &year = yearValues(r.period->year);
         if (e.imss && contributedDays > 0) {
-            const double excess = std::max<qint64>(0, r.sdi - 3 * year.uma);
+            const qint64 base = contributionBase(r.sdi, year);
+            const double excess = std::max<qint64>(0, base - 3 * year.uma);
             double employer =
                 year.uma * 0.204 * contributedDays + excess * 0.011 * contributedDays +
-                r.sdi * (0.1365 + companyFacts(e.company).riskPremium) * contributedDays;
+                base * (0.1365 + companyFacts(e.company).riskPremium) * contributedDays;
             // The worker's share too, for whoever earns the minimum wage.
             if (r.wage <= year.minimumWage)
-                employer += r.sdi * contributedDays * 0.02375 + excess * contributedDays * 0.004;
+                employer += base * contributedDays * 0.02375 + excess * contributedDays * 0.004;
             r.add(kCuotasPatronales, contributedDays, cents(employer), 0);
         }
         const qint64 earnings = r.total('P');
@@ -1112,9 +1120,10 @@ private:
                     addIsr(r, nominalDays(p.type));
                 const double contributed = r.days;
                 if (e.imss && contributed > 0 && !minimumEarner) {
-                    const double excess = std::max<qint64>(0, sdi - 3 * year.uma);
+                    const qint64 base = contributionBase(sdi, year);
+                    const double excess = std::max<qint64>(0, base - 3 * year.uma);
                     r.add(kImss, contributed,
-                          cents(sdi * contributed * 0.02375 + excess * contributed * 0.004), 0);
+                          cents(base * contributed * 0.02375 + excess * contributed * 0.004), 0);
                 }
                 // Deductions the law does not impose, while the pay allows them.
                 const auto room = [&r](qint64 amount) {
@@ -1391,7 +1400,7 @@ private:
                     const QDate on = e.left.isValid() ? std::min(monthEnd, e.left) : monthEnd;
                     const auto [wage, sdi] = e.salaryOn(on);
                     rows.insert({c.number, month.year(), month.month(), e.code, days, absences,
-                                 leaves, wage, sdi});
+                                 leaves, wage, contributionBase(sdi, yearValues(month.year()))});
                 }
             }
         }

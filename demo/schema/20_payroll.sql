@@ -159,7 +159,7 @@ CREATE TABLE liquidacion_imss (
     ausencias       int     NOT NULL,
     incapacidades   int     NOT NULL,
     sueldo_diario_cent integer NOT NULL, -- the wage in effect at the end of the month
-    sdi_cent        integer NOT NULL,        -- the SDI the settlement used
+    sdi_cent        integer NOT NULL,        -- the SDI the settlement used, up to 25 UMA
     PRIMARY KEY (empresa, ayo, mes, codigo)
 );
 

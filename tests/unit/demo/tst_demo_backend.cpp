@@ -445,6 +445,63 @@ private slots:
         QCOMPARE(outcome.rows.size(), 0);
     }
 
+    // The IMSS excess is taken on the SDI up to its ceiling of 25 UMA (2,714.25 a
+    // day in 2024), whatever SDI the settlement holds: company 1, employee 1002,
+    // February 2024, with the settlement's SDI set to each value in turn.
+    void imssExcessCeiling_data()
+    {
+        QTest::addColumn<qint64>("stored"); // centavos
+        QTest::addColumn<qint64>("sdi");    // the SDI the excess is taken on; 0: no excess
+        QTest::newRow("below three UMA") << qint64(32571) << qint64(0);
+        QTest::newRow("above three UMA") << qint64(100000) << qint64(100000);
+        QTest::newRow("at the ceiling") << qint64(271425) << qint64(271425);
+        QTest::newRow("above the ceiling") << qint64(500000) << qint64(271425);
+    }
+    void imssExcessCeiling()
+    {
+        QFETCH(qint64, stored);
+        QFETCH(qint64, sdi);
+        const QString month =
+            QStringLiteral("empresa = 1 AND codigo = 1002 AND ayo = 2024 AND mes = 2");
+        QVERIFY(
+            m_backend
+                .run(
+                    QStringLiteral("UPDATE liquidacion_imss SET sdi_cent = %1 WHERE ").arg(stored) +
+                        month,
+                    false)
+                .ok);
+        const Outcome days =
+            query(QStringLiteral("SELECT dias_cotizados FROM liquidacion_imss WHERE ") + month);
+        QCOMPARE(days.rows.size(), 1);
+        const qint64 contributed = days.rows.first().first().toLongLong();
+        QVERIFY(contributed > 0);
+
+        const Outcome outcome =
+            query(QStringLiteral("exec CalcularExcedentesImss 1234, '20240201', '20240229'"));
+        QVERIFY(outcome.ok);
+        QStringList names;
+        for (const ColumnInfo &c : outcome.columns)
+            names.append(c.name);
+        const auto cents = [&names](const Row &row, const char *name) {
+            return qRound64(row.at(names.indexOf(QLatin1String(name))).toDouble() * 100);
+        };
+        const Row *found = nullptr;
+        for (const Row &row : outcome.rows) {
+            if (row.at(names.indexOf("empresa")).toInt() == 1 &&
+                row.at(names.indexOf("codigo")).toInt() == 1002)
+                found = &row;
+        }
+        QCOMPARE(found != nullptr, sdi > 0);
+        if (!found)
+            return;
+        const qint64 excess = sdi - 3 * 10857;
+        QCOMPARE(cents(*found, "sdi"), sdi);
+        QCOMPARE(cents(*found, "excedente"), excess);
+        QCOMPARE(cents(*found, "base_excedente"), excess * contributed);
+        QCOMPARE(cents(*found, "cuota_patronal"), qRound64(excess * contributed * 0.011));
+        QCOMPARE(cents(*found, "cuota_obrera"), qRound64(excess * contributed * 0.004));
+    }
+
     // Every procedure's header names and types its result columns as they come out.
     void headersMatchResults_data()
     {
