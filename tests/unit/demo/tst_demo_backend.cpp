@@ -445,6 +445,110 @@ private slots:
         QCOMPARE(outcome.rows.size(), 0);
     }
 
+    // The executive summary's training, HR and access figures of a month are
+    // those of the records, counted here on their own (key 1234: companies 1
+    // and 3). No course was taken after April 2024, so May has nobody enrolled.
+    void executiveSummaryCountsTheRecords_data()
+    {
+        QTest::addColumn<int>("year");
+        QTest::addColumn<int>("month");
+        QTest::newRow("January 2022") << 2022 << 1;
+        QTest::newRow("December 2023") << 2023 << 12;
+        QTest::newRow("April 2024") << 2024 << 4;
+        QTest::newRow("May 2024") << 2024 << 5;
+    }
+    void executiveSummaryCountsTheRecords()
+    {
+        QFETCH(int, year);
+        QFETCH(int, month);
+        const QDate first(year, month, 1);
+        const QString from = first.toString(Qt::ISODate);
+        const QString to = first.addMonths(1).addDays(-1).toString(Qt::ISODate);
+        const auto number = [this, &from, &to](QString sql) {
+            sql.replace(QLatin1String(":desde"), QLatin1Char('\'') + from + QLatin1Char('\''))
+                .replace(QLatin1String(":hasta"), QLatin1Char('\'') + to + QLatin1Char('\''));
+            return query(sql).rows.value(0).value(0).toLongLong();
+        };
+        const auto call = [this, year, month](const char *procedure) {
+            const Outcome o = query(QStringLiteral("exec %1 %2, %3, 1234")
+                                        .arg(QLatin1String(procedure))
+                                        .arg(year)
+                                        .arg(month));
+            QList<qlonglong> row;
+            for (const QVariant &v : o.rows.value(0))
+                row.append(qRound64(v.toDouble() * 100));
+            return row;
+        };
+
+        const QString taken = QStringLiteral(
+            "from rh_cursos as t join capacitacion_cursos as k using (empresa, "
+            "curso) where t.empresa in (1, 3) and t.fecha between :desde and :hasta");
+        const QList<qlonglong> training = call("getInformeEjecutivoCapa");
+        const QList<qlonglong> expectedTraining = {
+            100 * year,
+            100 * month,
+            100 * number("select count(*) from capacitacion_instituciones where empresa in (1, "
+                         "3) and fecha_registro <= :hasta"),
+            100 * number("select count(*) from capacitacion_instructores where empresa in (1, 3) "
+                         "and fecha_registro <= :hasta"),
+            100 * number("select count(*) from capacitacion_cursos where empresa in (1, 3) and "
+                         "fecha_registro <= :hasta"),
+            100 * number("select count(distinct t.empresa || t.curso) " + taken),
+            100 * number("select count(*) " + taken),
+            100 * number("select count(*) " + taken),
+            100 * number("select coalesce(sum(k.horas), 0) " + taken),
+            number("select coalesce(sum(costo_cent), 0) from (select distinct t.empresa, "
+                   "t.curso, t.fecha, k.costo_cent " +
+                   taken + ")")};
+        QCOMPARE(training, expectedTraining);
+        QCOMPARE(training.at(6) == 0, year == 2024 && month == 5);
+        QVERIFY(training.at(4) > 0);
+
+        const QString lent = QStringLiteral("from rh_resguardos where empresa in (1, 3) and "
+                                            "fecha_entrega between :desde and :hasta");
+        const QList<qlonglong> hr = call("getInformeEjecutivoRH");
+        const QList<qlonglong> expectedHr = {
+            100 * month,
+            100 * number("select count(*) from rh_solicitudes where empresa in (1, 3) and fecha "
+                         "between :desde and :hasta"),
+            100 * number("select count(*) from rh_solicitudes where empresa in (1, 3) and "
+                         "fecha_entrevista between :desde and :hasta"),
+            100 * number("select count(*) from rh_solicitudes where empresa in (1, 3) and "
+                         "fecha_examen between :desde and :hasta"),
+            100 * number("select count(*) " + lent),
+            number("select coalesce(sum(importe_cent), 0) " + lent),
+            100 * number("select count(*) " + lent + " and fecha_devolucion is not null"),
+            number("select coalesce(sum(importe_cent), 0) " + lent +
+                   " and fecha_devolucion is not null"),
+            100 * number("select count(*) " + lent + " and fecha_devolucion is null"),
+            number("select coalesce(sum(importe_cent), 0) " + lent +
+                   " and fecha_devolucion is null"),
+            100 * year};
+        QCOMPARE(hr, expectedHr);
+        QVERIFY(hr.at(1) > 0);
+
+        const Outcome accesses = query(
+            QStringLiteral("exec getInformeEjecutivoAccesos %1, %2, 1234").arg(year).arg(month));
+        QStringList listed;
+        for (const Row &row : accesses.rows)
+            listed.append(QStringLiteral("%1 %2 %3 %4")
+                              .arg(row.at(1).toInt())
+                              .arg(row.at(5).toString())
+                              .arg(row.at(3).toInt())
+                              .arg(row.at(4).toInt()));
+        const Outcome counted = query(
+            QStringLiteral("select empresa || ' ' || sistema || ' ' || count(*) || ' %1' from "
+                           "accesos_sistemas where empresa in (1, 3) and fecha >= '%2' and "
+                           "fecha < '%3' group by empresa, sistema order by empresa, sistema")
+                .arg(month)
+                .arg(from, first.addMonths(1).toString(Qt::ISODate)));
+        QStringList expectedAccesses;
+        for (const Row &row : counted.rows)
+            expectedAccesses.append(row.value(0).toString());
+        QCOMPARE(listed, expectedAccesses);
+        QCOMPARE(listed.size(), 8); // four systems in each company
+    }
+
     // The IMSS excess is taken on the SDI up to its ceiling of 25 UMA (2,714.25 a
     // day in 2024), whatever SDI the settlement holds: company 1, employee 1002,
     // February 2024, with the settlement's SDI set to each value in turn.

@@ -103,7 +103,7 @@ QByteArray fileBytes(const QString &path)
 
 // The data the tests of the whole program count on. When the generator changes on
 // purpose, raise DemoDatabase::kDataVersion and write the new hash here.
-const QByteArray kExpectedHash = "3f999d963795650d9850b9063e3368da1d905a2362b512fde5e991e2196cc1f8";
+const QByteArray kExpectedHash = "596a78bd15861789c96ef4afe37a141289f947f718a95ff45c052f2c827c948e";
 
 } // namespace
 
