@@ -17,7 +17,7 @@ class DemoDatabase
 {
 public:
     // Stored in the file's header; a file of another version is generated anew.
-    static constexpr int kDataVersion = 8;
+    static constexpr int kDataVersion = 9;
     static constexpr int kApplicationId = 0x51564C4F; // "QVLO"
 
     // Called before each table; false cancels the generation.

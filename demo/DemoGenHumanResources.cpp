@@ -1,8 +1,8 @@
 #include "demo/DemoAreas.h"
 
 #include "demo/DemoInserter.h"
-#include "demo/DemoReader.h"
 #include "demo/DemoRandom.h"
+#include "demo/DemoReader.h"
 #include "demo/Sqlite.h"
 
 #include <QDate>
@@ -179,6 +179,32 @@ const char *const kCompanyCourses[][7] = {
      "Protocolo de limpieza de habitaciones", "Coctelería básica", nullptr, nullptr},
 };
 
+// Who trains the companies' staff.
+const char *const kInstitutions[] = {"Instituto de Capacitación para el Trabajo",
+                                     "Cruz Roja Mexicana",
+                                     "Cámara Nacional de Comercio",
+                                     "Consultores en Seguridad Industrial del Bajío",
+                                     "Centro de Idiomas del Bajío",
+                                     "Universidad Tecnológica de León",
+                                     nullptr};
+
+// What is lent to an employee in custody, and its value range in pesos.
+struct CustodyItem
+{
+    const char *description;
+    int lowest;
+    int highest;
+};
+const CustodyItem kCustodyItems[] = {
+    {"Computadora portátil", 9000, 22000},
+    {"Teléfono celular", 3000, 9000},
+    {"Tableta", 4000, 8000},
+    {"Radio portátil", 1500, 3500},
+    {"Herramienta de taller", 800, 6000},
+    {"Equipo de protección personal", 500, 2500},
+    {"Uniformes", 600, 1800},
+};
+
 // --- reading back -------------------------------------------------------------------------
 
 using DemoReader::dateAt;
@@ -251,7 +277,8 @@ public:
         for (Result<void> (Generator::*step)() :
              {&Generator::people, &Generator::employments, &Generator::earlierEmployments,
               &Generator::languagesAndSchooling, &Generator::courses, &Generator::chartKinds,
-              &Generator::selfService}) {
+              &Generator::selfService, &Generator::trainingCatalogue, &Generator::applications,
+              &Generator::custody}) {
             if (Result<void> r = (this->*step)(); !r)
                 return r;
         }
@@ -649,6 +676,162 @@ private:
                          day.toString(Qt::ISODate) + QLatin1Char(' ') +
                              time.toString(QStringLiteral("HH:mm:ss")),
                          QStringLiteral("N")});
+        }
+        return rows.result();
+    }
+
+    // The training catalogue of each company: every course its employees may
+    // take, each registered before its first taker, with the instructor who
+    // gives it and that instructor's institution registered before.
+    Result<void> trainingCatalogue()
+    {
+        DemoRandom rng = DemoRandom::stream("capacitacion");
+        std::map<std::pair<int, QString>, QDate> firstTaken;
+        const QString error = eachRow(
+            m_db, "SELECT empresa, curso, min(fecha) FROM rh_cursos GROUP BY empresa, curso",
+            [&firstTaken](sqlite3_stmt *st) {
+                firstTaken[{sqlite3_column_int(st, 0), textAt(st, 1)}] = dateAt(st, 2);
+            });
+        if (!error.isEmpty())
+            return failure(error);
+        DemoInserter institutions(m_db, "INSERT INTO capacitacion_instituciones (empresa, "
+                                        "institucion, nombre, fecha_registro) VALUES (?,?,?,?)");
+        DemoInserter instructors(m_db, "INSERT INTO capacitacion_instructores (empresa, "
+                                       "instructor, nombre, institucion, fecha_registro) "
+                                       "VALUES (?,?,?,?,?)");
+        DemoInserter courses(m_db, "INSERT INTO capacitacion_cursos (empresa, curso, instructor, "
+                                   "horas, costo_cent, fecha_registro) VALUES (?,?,?,?,?,?)");
+        for (const Company &c : m_companies) {
+            QStringList names;
+            for (const char *const *list :
+                 {kCommonCourses, kOfficeCourses, &kCompanyCourses[c.number - 1][0]}) {
+                for (int i = 0; list[i]; ++i) {
+                    const QString name = QString::fromUtf8(list[i]);
+                    if (!names.contains(name))
+                        names.append(name);
+                }
+            }
+            const int instructorCount = rng.between(4, 6);
+            const int institutionCount = rng.between(2, 4);
+            std::vector<QDate> instructorSince(instructorCount);
+            for (int i = 0; i < names.size(); ++i) {
+                const auto taken = firstTaken.find({c.number, names.at(i)});
+                const QDate registered = taken != firstTaken.end()
+                                             ? taken->second.addDays(-rng.between(10, 120))
+                                             : dayBetween(rng, QDate(2019, 1, 1), c.operatingEnd);
+                const int instructor = i % instructorCount;
+                if (!instructorSince[instructor].isValid() ||
+                    registered < instructorSince[instructor])
+                    instructorSince[instructor] = registered;
+                courses.insert({c.number, names.at(i), instructor + 1, rng.between(4, 24),
+                                qint64(rng.between(20, 150)) * 10000, registered});
+            }
+            std::vector<QDate> institutionSince(institutionCount);
+            for (int i = 0; i < instructorCount; ++i) {
+                const QDate since = instructorSince[i].addDays(-rng.between(0, 30));
+                const int institution = i % institutionCount;
+                if (!institutionSince[institution].isValid() ||
+                    since < institutionSince[institution])
+                    institutionSince[institution] = since;
+                const QString name =
+                    QString::fromUtf8(pickFrom(rng, rng.chance(50) ? kFathers : kMothers)) +
+                    QLatin1Char(' ') + QString::fromUtf8(pickFrom(rng, kSurnames)) +
+                    QLatin1Char(' ') + QString::fromUtf8(pickFrom(rng, kSurnames));
+                instructors.insert({c.number, i + 1, name, institution + 1, since});
+            }
+            for (int i = 0; i < institutionCount; ++i)
+                institutions.insert({c.number, i + 1,
+                                     QString::fromUtf8(kInstitutions[(c.number + i) % 6]),
+                                     institutionSince[i].addDays(-rng.between(0, 30))});
+        }
+        for (const DemoInserter *i : {&institutions, &instructors, &courses}) {
+            if (Result<void> r = i->result(); !r)
+                return r;
+        }
+        return {};
+    }
+
+    // The employees of a company on a day.
+    std::vector<const Employee *> employedOn(int company, const QDate &day) const
+    {
+        std::vector<const Employee *> out;
+        for (const Employee &e : m_employees) {
+            if (e.company == company && e.hired <= day && (!e.left.isValid() || e.left >= day))
+                out.push_back(&e);
+        }
+        return out;
+    }
+
+    // Job applications of every month from 2022 to the operating month, some
+    // interviewed and examined later in the month they came in.
+    Result<void> applications()
+    {
+        DemoRandom rng = DemoRandom::stream("rh_solicitudes");
+        DemoInserter rows(m_db, "INSERT INTO rh_solicitudes (empresa, solicitud, nombre, puesto, "
+                                "fecha, fecha_entrevista, fecha_examen) VALUES (?,?,?,?,?,?,?)");
+        for (const Company &c : m_companies) {
+            int number = 0;
+            for (QDate month(2022, 1, 1); month <= c.operatingEnd; month = month.addMonths(1)) {
+                const QDate monthEnd = month.addMonths(1).addDays(-1);
+                const std::vector<const Employee *> staff = employedOn(c.number, month);
+                const int count = rng.between(5, 40);
+                for (int i = 0; i < count && !staff.empty(); ++i) {
+                    const QDate day = dayBetween(rng, month, monthEnd);
+                    const Employee *like =
+                        staff.at(std::size_t(rng.between(0, int(staff.size()) - 1)));
+                    const bool female = rng.chance(50);
+                    const QString name =
+                        QString::fromUtf8(pickFrom(rng, kSurnames)) + QLatin1Char(' ') +
+                        QString::fromUtf8(pickFrom(rng, kSurnames)) + QLatin1Char(' ') +
+                        QString::fromUtf8(pickFrom(rng, female ? kMothers : kFathers));
+                    QVariant interview;
+                    QVariant exam;
+                    if (rng.chance(60)) {
+                        const QDate interviewed = dayBetween(rng, day, monthEnd);
+                        interview = interviewed;
+                        if (rng.chance(70))
+                            exam = dayBetween(rng, interviewed, monthEnd);
+                    }
+                    rows.insert({c.number, ++number, name, like->position, day, interview, exam});
+                }
+            }
+        }
+        return rows.result();
+    }
+
+    // Equipment lent to employees in custody every month from 2022 to the
+    // operating month; most of it comes back, some not by the operating month.
+    Result<void> custody()
+    {
+        DemoRandom rng = DemoRandom::stream("rh_resguardos");
+        DemoInserter rows(m_db, "INSERT INTO rh_resguardos (empresa, resguardo, codigo, "
+                                "descripcion, importe_cent, fecha_entrega, fecha_devolucion) "
+                                "VALUES (?,?,?,?,?,?,?)");
+        for (const Company &c : m_companies) {
+            int number = 0;
+            for (QDate month(2022, 1, 1); month <= c.operatingEnd; month = month.addMonths(1)) {
+                const QDate monthEnd = month.addMonths(1).addDays(-1);
+                const int count = rng.between(0, 10);
+                for (int i = 0; i < count; ++i) {
+                    const QDate day = dayBetween(rng, month, monthEnd);
+                    const std::vector<const Employee *> staff = employedOn(c.number, day);
+                    if (staff.empty())
+                        continue;
+                    const Employee *holder =
+                        staff.at(std::size_t(rng.between(0, int(staff.size()) - 1)));
+                    const CustodyItem &item = rng.pick(kCustodyItems);
+                    const qint64 value = qint64(rng.between(item.lowest, item.highest)) * 100;
+                    QVariant returned;
+                    if (rng.chance(70)) {
+                        const QDate back = day.addDays(rng.between(5, 200));
+                        if (back <= c.operatingEnd &&
+                            (!holder->left.isValid() || back <= holder->left))
+                            returned = back;
+                    }
+                    rows.insert({c.number, ++number, holder->code,
+                                 QString::fromUtf8(item.description), value, day, returned});
+                }
+            }
         }
         return rows.result();
     }

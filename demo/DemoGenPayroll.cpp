@@ -134,6 +134,13 @@ const YearValues &yearValues(int year)
     return year < kYearValues[0].year ? kYearValues[0] : std::end(kYearValues)[-1];
 }
 
+// What IMSS takes as the daily contribution base: the integrated daily salary
+// up to its ceiling of 25 UMA of the year (Social Security Law, art. 28).
+qint64 contributionBase(qint64 sdi, const YearValues &year)
+{
+    return std::min(sdi, 25 * year.uma);
+}
+
 struct Department
 {
     int company;
@@ -961,13 +968,14 @@ private:
         const Employee &e = *r.employee;
         const YearValues &year = yearValues(r.period->year);
         if (e.imss && contributedDays > 0) {
-            const double excess = std::max<qint64>(0, r.sdi - 3 * year.uma);
+            const qint64 base = contributionBase(r.sdi, year);
+            const double excess = std::max<qint64>(0, base - 3 * year.uma);
             double employer =
                 year.uma * 0.204 * contributedDays + excess * 0.011 * contributedDays +
-                r.sdi * (0.1365 + companyFacts(e.company).riskPremium) * contributedDays;
+                base * (0.1365 + companyFacts(e.company).riskPremium) * contributedDays;
             // The worker's share too, for whoever earns the minimum wage.
             if (r.wage <= year.minimumWage)
-                employer += r.sdi * contributedDays * 0.02375 + excess * contributedDays * 0.004;
+                employer += base * contributedDays * 0.02375 + excess * contributedDays * 0.004;
             r.add(kCuotasPatronales, contributedDays, cents(employer), 0);
         }
         const qint64 earnings = r.total('P');
@@ -1112,9 +1120,10 @@ private:
                     addIsr(r, nominalDays(p.type));
                 const double contributed = r.days;
                 if (e.imss && contributed > 0 && !minimumEarner) {
-                    const double excess = std::max<qint64>(0, sdi - 3 * year.uma);
+                    const qint64 base = contributionBase(sdi, year);
+                    const double excess = std::max<qint64>(0, base - 3 * year.uma);
                     r.add(kImss, contributed,
-                          cents(sdi * contributed * 0.02375 + excess * contributed * 0.004), 0);
+                          cents(base * contributed * 0.02375 + excess * contributed * 0.004), 0);
                 }
                 // Deductions the law does not impose, while the pay allows them.
                 const auto room = [&r](qint64 amount) {
@@ -1391,84 +1400,45 @@ private:
                     const QDate on = e.left.isValid() ? std::min(monthEnd, e.left) : monthEnd;
                     const auto [wage, sdi] = e.salaryOn(on);
                     rows.insert({c.number, month.year(), month.month(), e.code, days, absences,
-                                 leaves, wage, sdi});
+                                 leaves, wage, contributionBase(sdi, yearValues(month.year()))});
                 }
             }
         }
         return rows.result();
     }
 
-    // The monthly activity the executive summary of users, HR and training reads.
+    // The users' entries into the maker's systems, each at a working hour of a
+    // day of the month, every month up to the operating one; the executive
+    // summary counts them.
     Result<void> executive()
     {
-        DemoRandom rng = DemoRandom::stream("nomina_ejecutivo");
-        DemoInserter accesses(m_db, "INSERT INTO ie_accesos (empresa, ayo, mes, sistema, "
-                                    "usuario, funcion, accesos) VALUES (?,?,?,?,?,?,?)");
-        DemoInserter hr(m_db, "INSERT INTO ie_rh (empresa, ayo, mes, solicitudes, entrevistas, "
-                              "examenes_medicos, resguardos, resguardos_cent, devueltos, "
-                              "devueltos_cent, no_devueltos, no_devueltos_cent) "
-                              "VALUES (?,?,?,?,?,?,?,?,?,?,?,?)");
-        DemoInserter training(m_db, "INSERT INTO ie_capacitacion (empresa, ayo, mes, "
-                                    "instituciones, instructores, cursos, cursos_mes, inscritos, "
-                                    "asistieron, horas_hombre, costo_cent) "
-                                    "VALUES (?,?,?,?,?,?,?,?,?,?,?)");
+        DemoRandom rng = DemoRandom::stream("accesos_sistemas");
+        DemoInserter accesses(m_db, "INSERT INTO accesos_sistemas (empresa, usuario, funcion, "
+                                    "sistema, fecha) VALUES (?,?,?,?,?)");
         for (const Company &c : m_companies) {
-            int institutions = rng.between(2, 4);
-            int instructors = rng.between(3, 6);
-            int courses = rng.between(8, 14);
             for (QDate month(kFirstYear, 1, 1); month <= QDate(c.year, c.month, 1);
                  month = month.addMonths(1)) {
-                const int y = month.year();
-                const int m = month.month();
                 for (const User &u : kUsers) {
                     if (u.company != c.number)
                         continue;
                     const QString systems = QString::fromLatin1(u.systems);
                     for (int i = 0; i + 1 < systems.size(); i += 2) {
-                        const int count = rng.between(4, 160);
-                        accesses.insert({c.number, y, m, systems.mid(i, 2),
-                                         QString::fromLatin1(u.name), QString::fromUtf8(u.role),
-                                         count});
+                        const int count = rng.between(3, 40);
+                        for (int n = 0; n < count; ++n) {
+                            const QDate day =
+                                month.addDays(rng.between(0, month.daysInMonth() - 1));
+                            const QTime time(rng.between(8, 18), rng.between(0, 59),
+                                             rng.between(0, 59));
+                            accesses.insert({c.number, QString::fromLatin1(u.name),
+                                             QString::fromUtf8(u.role), systems.mid(i, 2),
+                                             day.toString(Qt::ISODate) + QLatin1Char(' ') +
+                                                 time.toString(QStringLiteral("HH:mm:ss"))});
+                        }
                     }
                 }
-                const int applications = rng.between(5, 40);
-                const int interviews = rng.between(applications / 3, applications);
-                const int exams = rng.between(interviews / 2, interviews);
-                const int custody = rng.between(0, 10);
-                int returned = 0;
-                qint64 custodyMoney = 0;
-                qint64 returnedMoney = 0;
-                for (int i = 0; i < custody; ++i) {
-                    const qint64 value = rng.between(500, 12000) * 100;
-                    custodyMoney += value;
-                    if (rng.chance(70)) {
-                        ++returned;
-                        returnedMoney += value;
-                    }
-                }
-                hr.insert({c.number, y, m, applications, interviews, exams, custody, custodyMoney,
-                           returned, returnedMoney, custody - returned,
-                           custodyMoney - returnedMoney});
-                if (rng.chance(20))
-                    ++institutions;
-                if (rng.chance(25))
-                    ++instructors;
-                if (rng.chance(40))
-                    ++courses;
-                const int held = rng.between(0, 5);
-                const int enrolled = held * rng.between(5, 20);
-                const int attended = enrolled == 0 ? 0 : rng.between(enrolled * 7 / 10, enrolled);
-                const double hours = attended * rng.between(4, 16);
-                const qint64 cost = qint64(held) * rng.between(3000, 20000) * 100;
-                training.insert({c.number, y, m, institutions, instructors, courses, held, enrolled,
-                                 attended, hours, cost});
             }
         }
-        for (const DemoInserter *i : {&accesses, &hr, &training}) {
-            if (Result<void> r = i->result(); !r)
-                return r;
-        }
-        return {};
+        return accesses.result();
     }
 
     Result<void> mailSettings()

@@ -1,6 +1,7 @@
 #include "demo/DemoProcedureCatalog.h"
 
 #include "demo/DemoDatabase.h"
+#include "demo/Sqlite.h"
 
 #include <QDir>
 #include <QFile>
@@ -140,16 +141,77 @@ DemoProcedureCatalog DemoProcedureCatalog::fromDirectory(const QString &dir)
             catalog.m_errors.append(error);
             continue;
         }
-        const QString key = foldName(procedure->name);
-        if (catalog.m_byName.contains(key)) {
-            catalog.m_errors.append(
-                QStringLiteral("%1: %2 is defined twice").arg(fileName, procedure->name));
-            continue;
-        }
-        catalog.m_byName.insert(key, catalog.m_procedures.size());
-        catalog.m_procedures.append(std::move(*procedure));
+        catalog.add(std::move(*procedure));
     }
     return catalog;
+}
+
+bool DemoProcedureCatalog::add(DemoProcedure procedure)
+{
+    const QString key = foldName(procedure.name);
+    if (m_byName.contains(key)) {
+        m_errors.append(
+            QStringLiteral("%1: %2 is defined twice").arg(procedure.fileName, procedure.name));
+        return false;
+    }
+    m_byName.insert(key, m_procedures.size());
+    m_procedures.append(std::move(procedure));
+    return true;
+}
+
+DemoProcedureCatalog DemoProcedureCatalog::forDatabase(sqlite3 *db)
+{
+    DemoProcedureCatalog catalog = embedded();
+    sqlite3_stmt *raw = nullptr;
+    // A database without the table (every database the program generates) has none.
+    if (sqlite3_prepare_v2(db, "SELECT archivo, texto FROM demo_procedimientos ORDER BY archivo",
+                           -1, &raw, nullptr) != SQLITE_OK)
+        return catalog;
+    const SqliteStatement statement(raw);
+    while (sqlite3_step(raw) == SQLITE_ROW) {
+        const QString fileName =
+            QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(raw, 0)));
+        const QString text =
+            QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(raw, 1)));
+        QString error;
+        auto procedure = parse(fileName, text, &error);
+        if (procedure)
+            catalog.add(std::move(*procedure));
+        else
+            catalog.m_errors.append(error);
+    }
+    return catalog;
+}
+
+QString DemoProcedureCatalog::storeInDatabase(sqlite3 *db, const QString &dir)
+{
+    const QDir folder(dir);
+    const QStringList files = folder.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name);
+    if (files.isEmpty())
+        return QStringLiteral("no procedure files in %1").arg(dir);
+    if (sqlite3_exec(db,
+                     "CREATE TABLE IF NOT EXISTS demo_procedimientos (archivo varchar(80) NOT NULL "
+                     "PRIMARY KEY, texto text NOT NULL)",
+                     nullptr, nullptr, nullptr) != SQLITE_OK)
+        return sqliteMessage(db);
+    sqlite3_stmt *raw = nullptr;
+    if (sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO demo_procedimientos VALUES (?, ?)", -1, &raw,
+                           nullptr) != SQLITE_OK)
+        return sqliteMessage(db);
+    const SqliteStatement statement(raw);
+    for (const QString &fileName : files) {
+        QFile file(folder.filePath(fileName));
+        if (!file.open(QIODevice::ReadOnly))
+            return QStringLiteral("%1: %2").arg(fileName, file.errorString());
+        const QByteArray name = fileName.toUtf8();
+        const QByteArray text = file.readAll();
+        sqlite3_reset(raw);
+        sqlite3_bind_text(raw, 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(raw, 2, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+        if (sqlite3_step(raw) != SQLITE_DONE)
+            return sqliteMessage(db);
+    }
+    return QString();
 }
 
 const DemoProcedureCatalog &DemoProcedureCatalog::embedded()

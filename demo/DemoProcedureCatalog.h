@@ -52,13 +52,26 @@ struct DemoProcedure
     const DemoColumn *column(const QString &name) const;
 };
 
+struct sqlite3;
+
 // The procedures, found by name without regard to case, as the server's
 // default collation finds them.
+//
+// The program carries only the procedures of the payroll database. Procedures
+// written for the tests alone (demo/test-procedures) are never embedded: a
+// test stores them in its own copy of the database, in the table
+// demo_procedimientos, and the backend of that copy finds them there.
 class DemoProcedureCatalog
 {
 public:
     // The procedures embedded in the program, read once.
     static const DemoProcedureCatalog &embedded();
+    // The embedded procedures and those a database stores of its own; one of
+    // its own never takes the name of an embedded one (that is an error).
+    static DemoProcedureCatalog forDatabase(sqlite3 *db);
+    // Stores every *.sql file of a folder in a database as a procedure of its
+    // own, replacing one of the same file name; the reason when it could not.
+    static QString storeInDatabase(sqlite3 *db, const QString &dir);
     // Every *.sql file of a folder (a resource folder too).
     static DemoProcedureCatalog fromDirectory(const QString &dir);
     // One procedure from its file text; nothing (and a reason) when the header is wrong.
@@ -71,6 +84,9 @@ public:
     QStringList errors() const { return m_errors; }
 
 private:
+    // Adds a parsed procedure; false (and an error) when its name is taken.
+    bool add(DemoProcedure procedure);
+
     QList<DemoProcedure> m_procedures;
     QHash<QString, qsizetype> m_byName; // case-folded name -> index
     QStringList m_errors;

@@ -2,12 +2,13 @@
 -- The excess contributions of the sickness and maternity insurance, from the
 -- monthly IMSS settlement of the companies chosen under the temporary key,
 -- for the months the two dates reach: for each employee whose SDI in the
--- settlement exceeds three times the UMA of its year, the excess per day,
+-- settlement, up to its ceiling of 25 UMA of the year (Social Security Law,
+-- art. 28), exceeds three times the UMA of its year, the excess per day,
 -- over the days contributed, at 1.10 % for the employer and 0.40 % for the
 -- worker. By company, month and employee ("excedentesIMSS.fr3").
 --   empresa, nombre_empresa, registro_patronal
 --   ayo, mes, codigo, nombre, afiliacion
---   sdi, dias_cotizados
+--   sdi, dias_cotizados     the SDI up to 25 UMA; the days
 --   uma, tres_umas          the UMA of the year and three times it
 --   excedente               sdi - tres_umas, per day
 --   base_excedente          excedente * dias_cotizados
@@ -34,18 +35,23 @@
 -- COLUMN cuota_patronal decimal(14,2)
 -- COLUMN cuota_obrera decimal(14,2)
 -- COLUMN total decimal(14,2)
-WITH excesos AS MATERIALIZED (
-    SELECT l.empresa, l.ayo, l.mes, l.codigo, l.dias_cotizados, l.sdi_cent,
-           s.uma_cent,
-           l.sdi_cent - 3 * s.uma_cent AS excedente_cent,
-           (l.sdi_cent - 3 * s.uma_cent) * l.dias_cotizados AS base_cent
+WITH topados AS MATERIALIZED (
+    SELECT l.empresa, l.ayo, l.mes, l.codigo, l.dias_cotizados,
+           min(l.sdi_cent, 25 * s.uma_cent) AS sdi_cent,
+           s.uma_cent
     FROM liquidacion_imss AS l
     INNER JOIN tmpAccesoQuelvaro AS a ON a.empresa = l.empresa AND a.llave = @llave
     INNER JOIN salarios_minimos AS s ON s.ayo = l.ayo
     WHERE printf('%04d-%02d-01', l.ayo, l.mes) <= date(@fechaA)
       AND date(printf('%04d-%02d-01', l.ayo, l.mes), '+1 month', '-1 day') >= date(@fechaDe)
-      AND l.sdi_cent > 3 * s.uma_cent
       AND l.dias_cotizados > 0
+),
+excesos AS MATERIALIZED (
+    SELECT t.*,
+           t.sdi_cent - 3 * t.uma_cent AS excedente_cent,
+           (t.sdi_cent - 3 * t.uma_cent) * t.dias_cotizados AS base_cent
+    FROM topados AS t
+    WHERE t.sdi_cent > 3 * t.uma_cent
 ),
 cuotas AS MATERIALIZED (
     SELECT x.*,

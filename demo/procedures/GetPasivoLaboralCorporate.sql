@@ -21,7 +21,8 @@
 -- history), 'F' for today or later, the current ones.
 --
 -- A year of service is twelve months of @dias days: years = days of service
--- / (12 * @dias). Amounts are rounded to the centavo.
+-- / (12 * @dias). The labour salary per day and the amounts are rounded to
+-- the centavo, half a centavo away from zero, as the payroll rounds.
 --
 -- Columns, read by name by "pasivoLaboral.fr3" and "pasivoLaboralxCC.fr3":
 --   empresa, nombre_empresa         the company
@@ -121,21 +122,28 @@ vigente AS MATERIALIZED (
               AND r.fecha_pago <= x.fecha) AS ultimo_pago
     FROM empleo AS x
 ),
+-- The receipts of the thirty days up to the last ordinary payment, whatever
+-- their payroll kind (vacations paid apart, grocery vouchers): the earnings
+-- and the days paid are summed over the same receipts.
+ventana AS MATERIALIZED (
+    SELECT v.empresa, v.codigo, r.tipo_nomina, r.ayo_operacion, r.periodo, r.nomina,
+           r.dias_pagados
+    FROM vigente AS v
+    INNER JOIN recibos AS r ON r.empresa = v.empresa AND r.codigo = v.codigo
+    WHERE r.fecha_pago > date(v.ultimo_pago, '-30 days') AND r.fecha_pago <= v.ultimo_pago
+),
 laboral AS MATERIALIZED (
     SELECT v.empresa, v.codigo, v.sueldo, v.sdi,
            (SELECT sum(l.importe_cent)
-            FROM recibos AS r
-            CROSS JOIN nomina_lineas AS l
-                ON l.empresa = r.empresa AND l.tipo_nomina = r.tipo_nomina
-               AND l.ayo_operacion = r.ayo_operacion AND l.periodo = r.periodo
-               AND l.nomina = r.nomina AND l.codigo = r.codigo
-            WHERE r.empresa = v.empresa AND r.codigo = v.codigo
-              AND r.fecha_pago > date(v.ultimo_pago, '-30 days') AND r.fecha_pago <= v.ultimo_pago
+            FROM ventana AS w
+            INNER JOIN nomina_lineas AS l
+                ON l.empresa = w.empresa AND l.tipo_nomina = w.tipo_nomina
+               AND l.ayo_operacion = w.ayo_operacion AND l.periodo = w.periodo
+               AND l.nomina = w.nomina AND l.codigo = w.codigo
+            WHERE w.empresa = v.empresa AND w.codigo = v.codigo
               AND l.concepto IN (1, 7, 30, 31, 45, 46)) AS importe,
-           (SELECT sum(r.dias_pagados) FROM recibos AS r
-            WHERE r.empresa = v.empresa AND r.codigo = v.codigo AND r.nomina = 'ORD'
-              AND r.fecha_pago > date(v.ultimo_pago, '-30 days')
-              AND r.fecha_pago <= v.ultimo_pago) AS dias_pagados
+           (SELECT sum(w.dias_pagados) FROM ventana AS w
+            WHERE w.empresa = v.empresa AND w.codigo = v.codigo) AS dias_pagados
     FROM vigente AS v
 ),
 base AS MATERIALIZED (
@@ -143,7 +151,7 @@ base AS MATERIALIZED (
            CASE @tipoSalario
                 WHEN '2' THEN l.sdi
                 WHEN '4' THEN CASE WHEN l.dias_pagados > 0
-                                   THEN CAST(round(l.importe / l.dias_pagados) AS INTEGER)
+                                   THEN CAST(round(l.importe * 1.0 / l.dias_pagados) AS INTEGER)
                                    ELSE l.sueldo END
                 ELSE l.sueldo END AS salario,
            CAST(julianday(x.fecha) - julianday(x.fecha_antiguedad) AS INTEGER) AS dias_servicio

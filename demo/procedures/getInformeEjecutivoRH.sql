@@ -1,8 +1,10 @@
 -- PROCEDURE getInformeEjecutivoRH
 -- Human-resources activity of the month in the companies chosen under the
 -- temporary key; with @reporte 'S' one row per month of the year up to it
--- ("listadoInformeEjecutivoRH.fr3"). Equipment in custody is lent =
--- returned + not returned, in number and in money.
+-- ("listadoInformeEjecutivoRH.fr3"). Counted from the job applications
+-- (rh_solicitudes) and the equipment in custody (rh_resguardos): the
+-- equipment lent in the month, of it what has come back and what has not, in
+-- number and in money (lent = returned + not returned).
 --   1 mes
 --   2 solicitudes            job applications registered
 --   3 entrevistas            interviews of the month
@@ -31,21 +33,43 @@ WITH RECURSIVE meses(ayo, mes) AS (
     WHERE EXISTS (SELECT 1 FROM tmpAccesoQuelvaro WHERE llave = @llave)
     UNION ALL
     SELECT ayo, mes + 1 FROM meses WHERE @reporte = 'S' AND mes < @mes
+),
+periodos AS (
+    SELECT ayo, mes, printf('%04d-%02d-01', ayo, mes) AS desde,
+           date(printf('%04d-%02d-01', ayo, mes), '+1 month', '-1 day') AS hasta
+    FROM meses
+),
+solicitudes AS MATERIALIZED (
+    SELECT s.* FROM rh_solicitudes AS s
+    INNER JOIN tmpAccesoQuelvaro AS a ON a.empresa = s.empresa AND a.llave = @llave
+),
+resguardos AS MATERIALIZED (
+    SELECT r.* FROM rh_resguardos AS r
+    INNER JOIN tmpAccesoQuelvaro AS a ON a.empresa = r.empresa AND a.llave = @llave
 )
-SELECT m.mes,
-       coalesce(sum(h.solicitudes), 0) AS solicitudes,
-       coalesce(sum(h.entrevistas), 0) AS entrevistas,
-       coalesce(sum(h.examenes_medicos), 0) AS examenes_medicos,
-       coalesce(sum(h.resguardos), 0) AS resguardos,
-       coalesce(sum(h.resguardos_cent), 0) / 100.0 AS resguardos_importe,
-       coalesce(sum(h.devueltos), 0) AS devueltos,
-       coalesce(sum(h.devueltos_cent), 0) / 100.0 AS devueltos_importe,
-       coalesce(sum(h.no_devueltos), 0) AS no_devueltos,
-       coalesce(sum(h.no_devueltos_cent), 0) / 100.0 AS no_devueltos_importe,
-       m.ayo
-FROM meses AS m
-LEFT JOIN (SELECT i.* FROM ie_rh AS i
-           INNER JOIN tmpAccesoQuelvaro AS a ON a.empresa = i.empresa AND a.llave = @llave) AS h
-    ON h.ayo = m.ayo AND h.mes = m.mes
-GROUP BY m.ayo, m.mes
-ORDER BY m.mes;
+SELECT p.mes,
+       (SELECT count(*) FROM solicitudes AS s
+        WHERE s.fecha BETWEEN p.desde AND p.hasta) AS solicitudes,
+       (SELECT count(*) FROM solicitudes AS s
+        WHERE s.fecha_entrevista BETWEEN p.desde AND p.hasta) AS entrevistas,
+       (SELECT count(*) FROM solicitudes AS s
+        WHERE s.fecha_examen BETWEEN p.desde AND p.hasta) AS examenes_medicos,
+       (SELECT count(*) FROM resguardos AS r
+        WHERE r.fecha_entrega BETWEEN p.desde AND p.hasta) AS resguardos,
+       (SELECT coalesce(sum(r.importe_cent), 0) FROM resguardos AS r
+        WHERE r.fecha_entrega BETWEEN p.desde AND p.hasta) / 100.0 AS resguardos_importe,
+       (SELECT count(*) FROM resguardos AS r
+        WHERE r.fecha_entrega BETWEEN p.desde AND p.hasta
+          AND r.fecha_devolucion IS NOT NULL) AS devueltos,
+       (SELECT coalesce(sum(r.importe_cent), 0) FROM resguardos AS r
+        WHERE r.fecha_entrega BETWEEN p.desde AND p.hasta
+          AND r.fecha_devolucion IS NOT NULL) / 100.0 AS devueltos_importe,
+       (SELECT count(*) FROM resguardos AS r
+        WHERE r.fecha_entrega BETWEEN p.desde AND p.hasta
+          AND r.fecha_devolucion IS NULL) AS no_devueltos,
+       (SELECT coalesce(sum(r.importe_cent), 0) FROM resguardos AS r
+        WHERE r.fecha_entrega BETWEEN p.desde AND p.hasta
+          AND r.fecha_devolucion IS NULL) / 100.0 AS no_devueltos_importe,
+       p.ayo
+FROM periodos AS p
+ORDER BY p.mes;

@@ -3,8 +3,8 @@
 -- What the payroll system has computed and paid: the concept catalogue, the
 -- receipts of every closed period with their lines by concept, the incidents,
 -- the IMSS movements (the salary history), the monthly IMSS settlement, the
--- CFDI of the receipts and their marks, the executive summary's monthly
--- activity figures and the mail settings. Money in centavos, as in schema.sql.
+-- CFDI of the receipts and their marks, the users' entries into the maker's
+-- systems and the mail settings. Money in centavos, as in schema.sql.
 --
 -- Payroll kinds (the "nomina" of a receipt): ORD ordinary payroll, FIN
 -- settlement of a leaver, VAC vacations paid apart, VAL grocery vouchers, PTU
@@ -159,7 +159,7 @@ CREATE TABLE liquidacion_imss (
     ausencias       int     NOT NULL,
     incapacidades   int     NOT NULL,
     sueldo_diario_cent integer NOT NULL, -- the wage in effect at the end of the month
-    sdi_cent        integer NOT NULL,        -- the SDI the settlement used
+    sdi_cent        integer NOT NULL,        -- the SDI the settlement used, up to 25 UMA
     PRIMARY KEY (empresa, ayo, mes, codigo)
 );
 
@@ -182,52 +182,17 @@ CREATE TABLE recibos_cfdi (
 );
 CREATE INDEX recibos_cfdi_empleado ON recibos_cfdi (empresa, codigo, ayo_operacion, periodo);
 
--- Executive summary: accesses of the users to the maker's systems in a
--- month (sistema CA training, NO payroll, RH human resources, US users).
-CREATE TABLE ie_accesos (
+-- The entries of the users into the maker's systems, one row each (sistema
+-- CA training, NO payroll, RH human resources, US users); funcion: what the
+-- user does. The executive summary counts them by month.
+CREATE TABLE accesos_sistemas (
     empresa int         NOT NULL,
-    ayo     int         NOT NULL,
-    mes     int         NOT NULL,
-    sistema char(2)     NOT NULL,
     usuario varchar(20) NOT NULL,
     funcion varchar(20) NOT NULL,
-    accesos int         NOT NULL,
-    PRIMARY KEY (empresa, ayo, mes, sistema, usuario)
+    sistema char(2)     NOT NULL,
+    fecha   datetime    NOT NULL
 );
-
--- Executive summary: human-resources activity of a month. Equipment in
--- custody: resguardos = devueltos + no_devueltos, money likewise.
-CREATE TABLE ie_rh (
-    empresa           int     NOT NULL,
-    ayo               int     NOT NULL,
-    mes               int     NOT NULL,
-    solicitudes       int     NOT NULL,
-    entrevistas       int     NOT NULL,
-    examenes_medicos  int     NOT NULL,
-    resguardos        int     NOT NULL,
-    resguardos_cent   integer NOT NULL,
-    devueltos         int     NOT NULL,
-    devueltos_cent    integer NOT NULL,
-    no_devueltos      int     NOT NULL,
-    no_devueltos_cent integer NOT NULL,
-    PRIMARY KEY (empresa, ayo, mes)
-);
-
--- Executive summary: training activity of a month.
-CREATE TABLE ie_capacitacion (
-    empresa       int          NOT NULL,
-    ayo           int          NOT NULL,
-    mes           int          NOT NULL,
-    instituciones int          NOT NULL,
-    instructores  int          NOT NULL,
-    cursos        int          NOT NULL,
-    cursos_mes    int          NOT NULL,
-    inscritos     int          NOT NULL,
-    asistieron    int          NOT NULL,
-    horas_hombre  decimal(9,2) NOT NULL,
-    costo_cent    integer      NOT NULL,
-    PRIMARY KEY (empresa, ayo, mes)
-);
+CREATE INDEX accesos_sistemas_fecha ON accesos_sistemas (empresa, fecha);
 
 -- The mail settings: one row, texts as the mail settings form stores them.
 CREATE TABLE configura_mail (

@@ -3,7 +3,8 @@
 -- What human resources keeps beyond the payroll: the personal data of each
 -- person (by social security number), the salary type and Infonavit credit
 -- terms of each employment, a few earlier employments in another of the
--- companies, languages, schooling and courses, the chart kind of the
+-- companies, languages, schooling and courses, the training catalogue, job
+-- applications and equipment in custody, the chart kind of the
 -- indicators, and the employees' accounts of the self-service site.
 --
 -- The indicators themselves are not stored: the procedures compute them from
@@ -96,6 +97,61 @@ CREATE TABLE rh_cursos (
     fecha        date         NOT NULL
 );
 CREATE INDEX rh_cursos_empleado ON rh_cursos (empresa, codigo);
+
+-- The training catalogue of each company: the institutions and instructors it
+-- registered and its courses, each given by an instructor, of so many hours a
+-- person, at a cost for each day it is given. A course of rh_cursos is one of
+-- its company's catalogue, registered before anyone took it.
+CREATE TABLE capacitacion_instituciones (
+    empresa        int         NOT NULL,
+    institucion    int         NOT NULL,
+    nombre         varchar(60) NOT NULL,
+    fecha_registro date        NOT NULL,
+    PRIMARY KEY (empresa, institucion)
+);
+CREATE TABLE capacitacion_instructores (
+    empresa        int         NOT NULL,
+    instructor     int         NOT NULL,
+    nombre         varchar(60) NOT NULL,
+    institucion    int         NOT NULL,
+    fecha_registro date        NOT NULL,
+    PRIMARY KEY (empresa, instructor)
+);
+CREATE TABLE capacitacion_cursos (
+    empresa        int         NOT NULL,
+    curso          varchar(60) NOT NULL,
+    instructor     int         NOT NULL,
+    horas          int         NOT NULL,
+    costo_cent     integer     NOT NULL,
+    fecha_registro date        NOT NULL,
+    PRIMARY KEY (empresa, curso)
+);
+
+-- Job applications: registered on fecha; the applicant interviewed and
+-- medically examined on those dates (NULL: never), in the month he applied.
+CREATE TABLE rh_solicitudes (
+    empresa          int          NOT NULL,
+    solicitud        int          NOT NULL,
+    nombre           varchar(100) NOT NULL,
+    puesto           varchar(40)  NOT NULL,
+    fecha            date         NOT NULL,
+    fecha_entrevista date,
+    fecha_examen     date,
+    PRIMARY KEY (empresa, solicitud)
+);
+
+-- Equipment and material lent to an employee in custody, with its value;
+-- fecha_devolucion NULL while it has not come back.
+CREATE TABLE rh_resguardos (
+    empresa          int         NOT NULL,
+    resguardo        int         NOT NULL,
+    codigo           int         NOT NULL,
+    descripcion      varchar(60) NOT NULL,
+    importe_cent     integer     NOT NULL,
+    fecha_entrega    date        NOT NULL,
+    fecha_devolucion date,
+    PRIMARY KEY (empresa, resguardo)
+);
 
 -- The chart kind of the indicator chart per company (0: several companies
 -- chosen): 1 pie, 2 lines, 3 bars, 4 points.

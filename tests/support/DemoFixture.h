@@ -5,6 +5,8 @@
 // own: the copy is private (tests may write to it) and cheap.
 
 #include "demo/DemoDatabase.h"
+#include "demo/DemoProcedureCatalog.h"
+#include "demo/Sqlite.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,8 +25,21 @@ inline QString master()
     return path;
 }
 
+// The procedures written for the tests alone, which the program does not carry.
+inline QString testProcedures()
+{
+    return QStringLiteral(QUELVARO_SOURCE_DIR "/demo/test-procedures");
+}
+
+// Stores the tests' procedures in an open database, where its backend finds them.
+inline void addTestProcedures(sqlite3 *db)
+{
+    const QString error = DemoProcedureCatalog::storeInDatabase(db, testProcedures());
+    Q_ASSERT_X(error.isEmpty(), "DemoFixture", qPrintable(error));
+}
+
 // A private copy of it in dir, named as the working folder's config.ini
-// names it by default; returns its path.
+// names it by default, with the tests' procedures; returns its path.
 inline QString copyInto(const QString &dir,
                         const QString &name = QStringLiteral("quelvaro-demo.db"))
 {
@@ -32,6 +47,10 @@ inline QString copyInto(const QString &dir,
     QFile::remove(target);
     QFile::copy(master(), target);
     QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    sqlite3 *raw = nullptr;
+    sqlite3_open_v2(QFile::encodeName(target).constData(), &raw, SQLITE_OPEN_READWRITE, nullptr);
+    const SqliteDb db(raw);
+    addTestProcedures(raw);
     return target;
 }
 

@@ -541,7 +541,6 @@ bool DemoBackend::open(QList<ProviderError> *errors)
             errors->append(error(description, 0));
         return false;
     };
-    m_catalog = &DemoProcedureCatalog::embedded();
     if (m_path == inMemory()) {
         Result<SqliteDb> db = DemoDatabase::openInMemory();
         if (!db)
@@ -564,6 +563,8 @@ bool DemoBackend::open(QList<ProviderError> *errors)
     }
     sqlite3_busy_timeout(m_db.get(), 5000);
     registerFunctions(m_db.get());
+    m_catalog =
+        std::make_shared<const DemoProcedureCatalog>(DemoProcedureCatalog::forDatabase(m_db.get()));
     return true;
 }
 

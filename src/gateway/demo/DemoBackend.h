@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <memory>
+
 struct DemoCall;
 struct DemoProcedure;
 class DemoProcedureCatalog;
@@ -44,5 +46,6 @@ private:
 
     QString m_path;
     SqliteDb m_db;
-    const DemoProcedureCatalog *m_catalog = nullptr;
+    // The embedded procedures and those the database file stores of its own.
+    std::shared_ptr<const DemoProcedureCatalog> m_catalog;
 };

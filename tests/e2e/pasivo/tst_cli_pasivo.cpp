@@ -114,6 +114,14 @@ private slots:
                    QStringList{"--fecha", "hoy", "--empleados", "confianza", "--pdf",
                                "pasivoLaboral-hoy.pdf"}
             << "pasivoLaboral.txt";
+        // The labour salary from the receipts: code 1124 was paid twelve days of
+        // vacations apart, which count with their pay.
+        QTest::newRow("labour salary, company 1, trusted staff")
+            << session("1") + QStringList{"--fecha",     "2024-07-15",
+                                          "--salario",   "laboral",
+                                          "--empleados", "confianza",
+                                          "--pdf",       "pasivoLaboral-laboral.pdf"}
+            << "pasivoLaboral-laboral.txt";
         QTest::newRow("by cost centre, integrated salary, months of 30 days, no indemnity")
             << session("3") +
                    QStringList{"--fecha",      "2024-06-15", "--salario",           "integrado",

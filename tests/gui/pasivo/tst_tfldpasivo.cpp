@@ -18,9 +18,12 @@
 
 #include <QGroupBox>
 #include <QHelpEvent>
+#include <QImage>
 #include <QLabel>
+#include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSet>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolTip>
@@ -147,21 +150,35 @@ private slots:
         QCOMPARE(m_page->palette().color(QPalette::Window), QColor(Qt::white));
     }
 
-    // A picture of the page at the program's own scale, for looking at it.
+    // The page at the program's own scale shows itself whole: a picture of the
+    // size of the tabs, not blank. With QUELVARO_SNAPSHOTS it is also written
+    // there, for looking at it.
     void snapshot()
     {
-        const QString folder = qEnvironmentVariable("QUELVARO_SNAPSHOTS");
-        if (folder.isEmpty())
-            return;
         FormKit::setScale(0);
         QTabWidget tabs;
-        tabs.resize(FormKit::scaled(786), FormKit::scaled(566));
+        const QSize size(FormKit::scaled(786), FormKit::scaled(566));
+        tabs.resize(size);
         (new TFldPasivo)->New(&tabs);
         FormKit::setScale(1.0);
         tabs.show();
         QVERIFY(QTest::qWaitForWindowExposed(&tabs));
-        QDir().mkpath(folder);
-        QVERIFY(tabs.grab().save(QDir(folder).filePath(QStringLiteral("TFldPasivo.png"))));
+        QCOMPARE(tabs.count(), 1);
+        QVERIFY(tabs.currentWidget()->isVisible());
+        const QPixmap picture = tabs.grab();
+        QCOMPARE(picture.size() / picture.devicePixelRatio(), size);
+        const QImage image = picture.toImage();
+        QSet<QRgb> colours;
+        for (int y = 0; y < image.height(); y += 7) {
+            for (int x = 0; x < image.width(); x += 7)
+                colours.insert(image.pixel(x, y));
+        }
+        QVERIFY2(colours.size() > 3, "the page drew nothing");
+        const QString folder = qEnvironmentVariable("QUELVARO_SNAPSHOTS");
+        if (!folder.isEmpty()) {
+            QVERIFY(QDir().mkpath(folder));
+            QVERIFY(picture.save(QDir(folder).filePath(QStringLiteral("TFldPasivo.png"))));
+        }
     }
 
     // The main window opens the page by its name, once; closed, it comes back anew at the end.

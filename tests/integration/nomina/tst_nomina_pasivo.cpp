@@ -206,6 +206,86 @@ private slots:
                      .toLongLong());
     }
 
+    // The labour salary of a few employees on 15 July 2024, worked out here from
+    // their receipts: the earnings of the ordinary concepts and the days paid of
+    // every receipt of the thirty days up to the last ordinary payment (company 1
+    // code 1124 was paid twelve days of vacations apart), per day, rounded half
+    // a centavo away from zero (code 1104 comes to 389.655); then the three parts
+    // as the law computes them on it.
+    void labourSalaryFromReceipts_data()
+    {
+        QTest::addColumn<int>("company");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<qint64>("earnings"); // centavos
+        QTest::addColumn<int>("daysPaid");
+        QTest::addColumn<qint64>("daily");
+        QTest::newRow("1/1124 vacations paid apart")
+            << 1 << 1124 << qint64(2278758) << 30 << qint64(75959);
+        QTest::newRow("1/1001 above the premium's cap")
+            << 1 << 1001 << qint64(13062388) << 30 << qint64(435413);
+        QTest::newRow("1/1104 half a centavo")
+            << 1 << 1104 << qint64(1168965) << 30 << qint64(38966);
+        QTest::newRow("2/1011 grocery vouchers apart")
+            << 2 << 1011 << qint64(1078590) << 30 << qint64(35953);
+    }
+
+    void labourSalaryFromReceipts()
+    {
+        QFETCH(int, company);
+        QFETCH(int, code);
+        QFETCH(qint64, earnings);
+        QFETCH(int, daysPaid);
+        QFETCH(qint64, daily);
+
+        const QString employee =
+            QStringLiteral("r.empresa = %1 AND r.codigo = %2").arg(company).arg(code);
+        const QString last =
+            m_session
+                ->scalar("SELECT max(fecha_pago) FROM recibos AS r WHERE " + employee +
+                         " AND r.nomina = 'ORD' AND r.fecha_pago <= '2024-07-15'")
+                .toString();
+        const QString window = employee + QStringLiteral(" AND r.fecha_pago > date('%1', "
+                                                         "'-30 days') AND r.fecha_pago <= '%1'")
+                                              .arg(last);
+        QCOMPARE(m_session
+                     ->scalar("SELECT sum(l.importe_cent) FROM recibos AS r JOIN nomina_lineas "
+                              "AS l USING (empresa, tipo_nomina, ayo_operacion, periodo, "
+                              "nomina, codigo) WHERE l.concepto IN (1, 7, 30, 31, 45, 46) AND " +
+                              window)
+                     .toLongLong(),
+                 earnings);
+        QCOMPARE(m_session->scalar("SELECT sum(r.dias_pagados) FROM recibos AS r WHERE " + window)
+                     .toInt(),
+                 daysPaid);
+        QCOMPARE((2 * earnings + daysPaid) / (2 * daysPaid), daily);
+
+        const Liability l = liability("20240715", "0", "S", "S", "S", "30.4", "4", 1, "F");
+        int row = -1;
+        for (int i = 0; i < l.rows.size() && row < 0; ++i) {
+            if (l.at(i, "empresa").toInt() == company && l.at(i, "codigo").toInt() == code)
+                row = i;
+        }
+        QVERIFY(row >= 0);
+        const QDate seniority = QDate::fromString(
+            m_session
+                ->scalar(QStringLiteral("SELECT fecha_antiguedad FROM empleados WHERE empresa = "
+                                        "%1 AND codigo = %2")
+                             .arg(company)
+                             .arg(code))
+                .toString(),
+            Qt::ISODate);
+        const double years = seniority.daysTo(QDate(2024, 7, 15)) / (12 * 30.4);
+        const qint64 minimum = 24893; // 2024
+        const qint64 premium = qRound64(12 * years * std::min(daily, 2 * minimum));
+        const qint64 twenty = qRound64(20 * years * daily);
+        QCOMPARE(cents(l.at(row, "salario_diario")), daily);
+        QCOMPARE(cents(l.at(row, "salario_prima")), std::min(daily, 2 * minimum));
+        QCOMPARE(cents(l.at(row, "prima_antiguedad")), premium);
+        QCOMPARE(cents(l.at(row, "veinte_dias")), twenty);
+        QCOMPARE(cents(l.at(row, "indemnizacion")), 90 * daily);
+        QCOMPARE(cents(l.at(row, "total_pasivo")), premium + twenty + 90 * daily);
+    }
+
     // A past date takes the salary then in effect; the employed are those of that date.
     void pastDate()
     {

@@ -153,6 +153,36 @@ private slots:
         QVERIFY(emptyMail > 0);
         QCOMPARE(companies, (QSet<int>{1, 2})); // the weekly payroll of companies 1 and 2
 
+        // Row by row, the ordinary receipts of the table with their employees.
+        QStringList listed;
+        for (const Row &row : rows) {
+            const auto iso = [](const QVariant &date) {
+                return QDate::fromString(date.toString(), "dd/MM/yyyy").toString(Qt::ISODate);
+            };
+            QStringList fields{row.at(14).toString(), row.at(0).toString(), row.at(1).toString(),
+                               row.at(2).toString(),  row.at(3).toString(), iso(row.at(4)),
+                               iso(row.at(5))};
+            for (int column = 6; column <= 12; ++column)
+                fields.append(QString::number(cents(row.at(column))));
+            fields.append(row.at(13).isNull() ? QStringLiteral("<null>") : row.at(13).toString());
+            listed.append(fields.join(QLatin1Char('|')));
+        }
+        const QString table =
+            m_session
+                ->scalar("SELECT group_concat(line, char(10)) FROM (SELECT r.empresa || '|' || "
+                         "r.nomina || '|' || r.periodo || '|' || r.codigo || '|' || e.nombre || "
+                         "'|' || r.fecha_inicio || '|' || r.fecha_fin || '|' || "
+                         "CAST(round(r.dias_pagados * 100) AS INTEGER) || '|' || r.sueldo_cent "
+                         "|| '|' || r.percepciones_cent || '|' || r.deducciones_cent || '|' || "
+                         "r.isr_cent || '|' || r.imss_cent || '|' || r.neto_cent || '|' || "
+                         "coalesce(e.email_recibos, '<null>') AS line FROM recibos AS r JOIN "
+                         "empleados AS e USING (empresa, codigo) WHERE r.empresa IN (1, 2, 3) "
+                         "AND r.tipo_nomina = 1 AND r.ayo_operacion = 2023 AND r.nomina = 'ORD' "
+                         "AND r.periodo BETWEEN 1 AND 52 ORDER BY r.empresa, r.periodo, "
+                         "r.codigo)")
+                .toString();
+        QCOMPARE(listed, table.split(QLatin1Char('\n')));
+
         auto query = nomina().obtenReportesListadoRecibos("", "", "", 1, 2023, 1, 52);
         QVERIFY(query);
         QCOMPARE(query->RecCount(), rows.size());

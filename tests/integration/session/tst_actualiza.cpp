@@ -9,8 +9,6 @@
 #include <QFile>
 #include <QTest>
 
-#include <unistd.h>
-
 namespace {
 
 const QDateTime kWritten(QDate(2024, 3, 5), QTime(14, 7, 9));
@@ -225,13 +223,12 @@ private slots:
     }
 
     // A file that cannot be read runs nothing and is not recorded as run: it is
-    // reported, and runs once it can be read.
+    // reported, and runs once it can be read. The script is a link to the
+    // memory of this process, a file whose reading fails for anyone, root too.
     void unreadableFileIsReportedAndNotRecorded()
     {
-        if (QFile::exists("/proc/self") && ::getuid() == 0)
-            QSKIP("root reads every file");
-        writeScript("ActualizaQuelvaro001.sql", kFirst);
-        QFile::setPermissions("ActualDB/ActualizaQuelvaro001.sql", QFileDevice::Permissions());
+        QVERIFY(QDir().mkpath(QStringLiteral("ActualDB")));
+        QVERIFY(QFile::link("/proc/self/mem", "ActualDB/ActualizaQuelvaro001.sql"));
         ScopedMessageRecorder messages;
         QCOMPARE(update().scripts, QStringList());
         QCOMPARE(messages.count(), 1);
@@ -240,8 +237,8 @@ private slots:
                  qPrintable(messages.last().text));
         QCOMPARE(TestSession::value("select count(*) from ActualizaDB").toInt(), 0);
 
-        QFile::setPermissions("ActualDB/ActualizaQuelvaro001.sql",
-                              QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        QVERIFY(QFile::remove("ActualDB/ActualizaQuelvaro001.sql"));
+        writeScript("ActualizaQuelvaro001.sql", kFirst);
         QCOMPARE(update().scripts, QStringList{"ActualizaQuelvaro001.sql:nuevo"});
         QCOMPARE(TestSession::value("select count(*) from cambios").toInt(), 1);
     }

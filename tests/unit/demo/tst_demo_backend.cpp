@@ -1,7 +1,10 @@
 #include "core/Platform.h"
 #include "demo/DemoProcedureCatalog.h"
 #include "gateway/demo/DemoBackend.h"
+#include "support/DemoFixture.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -55,7 +58,9 @@ class TestDemoBackend : public QObject
 {
     Q_OBJECT
 
-    DemoBackend m_backend{DemoBackend::inMemory()};
+    // A private copy of the build's database, with the tests' procedures.
+    QTemporaryDir m_dir;
+    DemoBackend m_backend{DemoFixture::copyInto(m_dir.path())};
 
     Outcome query(const QString &statement)
     {
@@ -440,12 +445,182 @@ private slots:
         QCOMPARE(outcome.rows.size(), 0);
     }
 
+    // The executive summary's training, HR and access figures of a month are
+    // those of the records, counted here on their own (key 1234: companies 1
+    // and 3). No course was taken after April 2024, so May has nobody enrolled.
+    void executiveSummaryCountsTheRecords_data()
+    {
+        QTest::addColumn<int>("year");
+        QTest::addColumn<int>("month");
+        QTest::newRow("January 2022") << 2022 << 1;
+        QTest::newRow("December 2023") << 2023 << 12;
+        QTest::newRow("April 2024") << 2024 << 4;
+        QTest::newRow("May 2024") << 2024 << 5;
+    }
+    void executiveSummaryCountsTheRecords()
+    {
+        QFETCH(int, year);
+        QFETCH(int, month);
+        const QDate first(year, month, 1);
+        const QString from = first.toString(Qt::ISODate);
+        const QString to = first.addMonths(1).addDays(-1).toString(Qt::ISODate);
+        const auto number = [this, &from, &to](QString sql) {
+            sql.replace(QLatin1String(":desde"), QLatin1Char('\'') + from + QLatin1Char('\''))
+                .replace(QLatin1String(":hasta"), QLatin1Char('\'') + to + QLatin1Char('\''));
+            return query(sql).rows.value(0).value(0).toLongLong();
+        };
+        const auto call = [this, year, month](const char *procedure) {
+            const Outcome o = query(QStringLiteral("exec %1 %2, %3, 1234")
+                                        .arg(QLatin1String(procedure))
+                                        .arg(year)
+                                        .arg(month));
+            QList<qlonglong> row;
+            for (const QVariant &v : o.rows.value(0))
+                row.append(qRound64(v.toDouble() * 100));
+            return row;
+        };
+
+        const QString taken = QStringLiteral(
+            "from rh_cursos as t join capacitacion_cursos as k using (empresa, "
+            "curso) where t.empresa in (1, 3) and t.fecha between :desde and :hasta");
+        const QList<qlonglong> training = call("getInformeEjecutivoCapa");
+        const QList<qlonglong> expectedTraining = {
+            100 * year,
+            100 * month,
+            100 * number("select count(*) from capacitacion_instituciones where empresa in (1, "
+                         "3) and fecha_registro <= :hasta"),
+            100 * number("select count(*) from capacitacion_instructores where empresa in (1, 3) "
+                         "and fecha_registro <= :hasta"),
+            100 * number("select count(*) from capacitacion_cursos where empresa in (1, 3) and "
+                         "fecha_registro <= :hasta"),
+            100 * number("select count(distinct t.empresa || t.curso) " + taken),
+            100 * number("select count(*) " + taken),
+            100 * number("select count(*) " + taken),
+            100 * number("select coalesce(sum(k.horas), 0) " + taken),
+            number("select coalesce(sum(costo_cent), 0) from (select distinct t.empresa, "
+                   "t.curso, t.fecha, k.costo_cent " +
+                   taken + ")")};
+        QCOMPARE(training, expectedTraining);
+        QCOMPARE(training.at(6) == 0, year == 2024 && month == 5);
+        QVERIFY(training.at(4) > 0);
+
+        const QString lent = QStringLiteral("from rh_resguardos where empresa in (1, 3) and "
+                                            "fecha_entrega between :desde and :hasta");
+        const QList<qlonglong> hr = call("getInformeEjecutivoRH");
+        const QList<qlonglong> expectedHr = {
+            100 * month,
+            100 * number("select count(*) from rh_solicitudes where empresa in (1, 3) and fecha "
+                         "between :desde and :hasta"),
+            100 * number("select count(*) from rh_solicitudes where empresa in (1, 3) and "
+                         "fecha_entrevista between :desde and :hasta"),
+            100 * number("select count(*) from rh_solicitudes where empresa in (1, 3) and "
+                         "fecha_examen between :desde and :hasta"),
+            100 * number("select count(*) " + lent),
+            number("select coalesce(sum(importe_cent), 0) " + lent),
+            100 * number("select count(*) " + lent + " and fecha_devolucion is not null"),
+            number("select coalesce(sum(importe_cent), 0) " + lent +
+                   " and fecha_devolucion is not null"),
+            100 * number("select count(*) " + lent + " and fecha_devolucion is null"),
+            number("select coalesce(sum(importe_cent), 0) " + lent +
+                   " and fecha_devolucion is null"),
+            100 * year};
+        QCOMPARE(hr, expectedHr);
+        QVERIFY(hr.at(1) > 0);
+
+        const Outcome accesses = query(
+            QStringLiteral("exec getInformeEjecutivoAccesos %1, %2, 1234").arg(year).arg(month));
+        QStringList listed;
+        for (const Row &row : accesses.rows)
+            listed.append(QStringLiteral("%1 %2 %3 %4")
+                              .arg(row.at(1).toInt())
+                              .arg(row.at(5).toString())
+                              .arg(row.at(3).toInt())
+                              .arg(row.at(4).toInt()));
+        const Outcome counted = query(
+            QStringLiteral("select empresa || ' ' || sistema || ' ' || count(*) || ' %1' from "
+                           "accesos_sistemas where empresa in (1, 3) and fecha >= '%2' and "
+                           "fecha < '%3' group by empresa, sistema order by empresa, sistema")
+                .arg(month)
+                .arg(from, first.addMonths(1).toString(Qt::ISODate)));
+        QStringList expectedAccesses;
+        for (const Row &row : counted.rows)
+            expectedAccesses.append(row.value(0).toString());
+        QCOMPARE(listed, expectedAccesses);
+        QCOMPARE(listed.size(), 8); // four systems in each company
+    }
+
+    // The IMSS excess is taken on the SDI up to its ceiling of 25 UMA (2,714.25 a
+    // day in 2024), whatever SDI the settlement holds: company 1, employee 1002,
+    // February 2024, with the settlement's SDI set to each value in turn.
+    void imssExcessCeiling_data()
+    {
+        QTest::addColumn<qint64>("stored"); // centavos
+        QTest::addColumn<qint64>("sdi");    // the SDI the excess is taken on; 0: no excess
+        QTest::newRow("below three UMA") << qint64(32571) << qint64(0);
+        QTest::newRow("above three UMA") << qint64(100000) << qint64(100000);
+        QTest::newRow("at the ceiling") << qint64(271425) << qint64(271425);
+        QTest::newRow("above the ceiling") << qint64(500000) << qint64(271425);
+    }
+    void imssExcessCeiling()
+    {
+        QFETCH(qint64, stored);
+        QFETCH(qint64, sdi);
+        const QString month =
+            QStringLiteral("empresa = 1 AND codigo = 1002 AND ayo = 2024 AND mes = 2");
+        QVERIFY(
+            m_backend
+                .run(
+                    QStringLiteral("UPDATE liquidacion_imss SET sdi_cent = %1 WHERE ").arg(stored) +
+                        month,
+                    false)
+                .ok);
+        const Outcome days =
+            query(QStringLiteral("SELECT dias_cotizados FROM liquidacion_imss WHERE ") + month);
+        QCOMPARE(days.rows.size(), 1);
+        const qint64 contributed = days.rows.first().first().toLongLong();
+        QVERIFY(contributed > 0);
+
+        const Outcome outcome =
+            query(QStringLiteral("exec CalcularExcedentesImss 1234, '20240201', '20240229'"));
+        QVERIFY(outcome.ok);
+        QStringList names;
+        for (const ColumnInfo &c : outcome.columns)
+            names.append(c.name);
+        const auto cents = [&names](const Row &row, const char *name) {
+            return qRound64(row.at(names.indexOf(QLatin1String(name))).toDouble() * 100);
+        };
+        const Row *found = nullptr;
+        for (const Row &row : outcome.rows) {
+            if (row.at(names.indexOf("empresa")).toInt() == 1 &&
+                row.at(names.indexOf("codigo")).toInt() == 1002)
+                found = &row;
+        }
+        QCOMPARE(found != nullptr, sdi > 0);
+        if (!found)
+            return;
+        const qint64 excess = sdi - 3 * 10857;
+        QCOMPARE(cents(*found, "sdi"), sdi);
+        QCOMPARE(cents(*found, "excedente"), excess);
+        QCOMPARE(cents(*found, "base_excedente"), excess * contributed);
+        QCOMPARE(cents(*found, "cuota_patronal"), qRound64(excess * contributed * 0.011));
+        QCOMPARE(cents(*found, "cuota_obrera"), qRound64(excess * contributed * 0.004));
+    }
+
     // Every procedure's header names and types its result columns as they come out.
+    void headersMatchResults_data()
+    {
+        QTest::addColumn<QString>("folder"); // empty: the procedures the program carries
+        QTest::newRow("the program's") << QString();
+        QTest::newRow("the tests'") << DemoFixture::testProcedures();
+    }
     void headersMatchResults()
     {
-        const DemoProcedureCatalog &catalog = DemoProcedureCatalog::embedded();
+        QFETCH(QString, folder);
+        const DemoProcedureCatalog catalog = folder.isEmpty()
+                                                 ? DemoProcedureCatalog::embedded()
+                                                 : DemoProcedureCatalog::fromDirectory(folder);
         QCOMPARE(catalog.errors(), QStringList());
-        QVERIFY(catalog.procedures().size() >= 7);
+        QVERIFY(catalog.procedures().size() >= 2);
         for (const DemoProcedure *procedure : catalog.procedures()) {
             if (procedure->columns.isEmpty())
                 continue;
@@ -534,6 +709,64 @@ private slots:
             }
         }
         QCOMPARE(answered, int(beginnings.size() * texts.size()));
+    }
+
+    // The procedures written for the tests are not the program's: its catalog
+    // and the databases it generates lack them; a test's copy carries them.
+    void testProceduresStayInTheTests()
+    {
+        const DemoProcedureCatalog tests =
+            DemoProcedureCatalog::fromDirectory(DemoFixture::testProcedures());
+        QCOMPARE(tests.errors(), QStringList());
+        QStringList names;
+        for (const DemoProcedure *procedure : tests.procedures())
+            names.append(procedure->name);
+        QCOMPARE(names, (QStringList{"DemoPrueba_Eco", "DemoPrueba_Ingresos"}));
+
+        // The database as the program generates it, before a test adds anything.
+        QTemporaryDir dir;
+        const QString generated = dir.filePath(QStringLiteral("quelvaro-demo.db"));
+        QVERIFY(QFile::copy(DemoFixture::master(), generated));
+        QFile::setPermissions(generated, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        DemoBackend program(generated);
+        QVERIFY(program.open(nullptr));
+        for (const QString &name : std::as_const(names)) {
+            QVERIFY(!DemoProcedureCatalog::embedded().find(name));
+            const Outcome outcome = program.run(QStringLiteral("exec ") + name + " 1", true);
+            QVERIFY(!outcome.ok);
+            QCOMPARE(outcome.errors.value(0).description,
+                     QStringLiteral("Could not find stored procedure '%1'.").arg(name));
+            QVERIFY(query(QStringLiteral("exec ") + name + " 1, '20240101'").ok);
+        }
+        const Outcome tables =
+            program.run(QStringLiteral("select count(*) from sqlite_master where name = "
+                                       "'demo_procedimientos'"),
+                        true);
+        QCOMPARE(tables.rows.value(0).value(0).toInt(), 0);
+    }
+
+    // A procedure the database stores never takes the name of one of the program's.
+    void storedProcedureCannotReplaceTheProgramsOwn()
+    {
+        QTemporaryDir dir;
+        QFile file(dir.filePath(QStringLiteral("otra.sql")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("-- PROCEDURE quelvarogetoperationyears\n-- COLUMN x int\nSELECT 1 AS x;\n");
+        file.close();
+        QCOMPARE(DemoProcedureCatalog::storeInDatabase(m_backend.database(), dir.path()),
+                 QString());
+        const DemoProcedureCatalog catalog =
+            DemoProcedureCatalog::forDatabase(m_backend.database());
+        QCOMPARE(catalog.errors(),
+                 QStringList{"otra.sql: quelvarogetoperationyears is defined twice"});
+        QCOMPARE(catalog.find(QStringLiteral("QuelvaroGetOperationYears"))->fileName,
+                 QStringLiteral("QuelvaroGetOperationYears.sql"));
+        QVERIFY(catalog.find(QStringLiteral("DemoPrueba_Eco")));
+        QVERIFY(m_backend
+                    .run(QStringLiteral("delete from demo_procedimientos where archivo = "
+                                        "'otra.sql'"),
+                         false)
+                    .ok);
     }
 
     void closedConnection()

@@ -103,7 +103,7 @@ QByteArray fileBytes(const QString &path)
 
 // The data the tests of the whole program count on. When the generator changes on
 // purpose, raise DemoDatabase::kDataVersion and write the new hash here.
-const QByteArray kExpectedHash = "3f999d963795650d9850b9063e3368da1d905a2362b512fde5e991e2196cc1f8";
+const QByteArray kExpectedHash = "596a78bd15861789c96ef4afe37a141289f947f718a95ff45c052f2c827c948e";
 
 } // namespace
 
@@ -231,6 +231,29 @@ private slots:
                           "s.ayo = r.ayo_operacion where r.nomina = 'ORD' and "
                           "r.sueldo_diario_cent <= s.salario_minimo_cent and "
                           "(r.isr_cent <> 0 or r.imss_cent <> 0)")
+            << n(0);
+        QTest::newRow("the IMSS settlement takes the SDI up to 25 UMA")
+            << QByteArray("select count(*) from liquidacion_imss as l join salarios_minimos as s "
+                          "on s.ayo = l.ayo join movimientos_imss as m on m.empresa = l.empresa "
+                          "and m.codigo = l.codigo and m.rowid = (select n.rowid from "
+                          "movimientos_imss as n where n.empresa = l.empresa and n.codigo = "
+                          "l.codigo and n.movimiento <> 'B' and n.fecha <= date(printf("
+                          "'%04d-%02d-01', l.ayo, l.mes), '+1 month', '-1 day') order by "
+                          "n.fecha desc, n.rowid desc limit 1) where l.sdi_cent <> "
+                          "min(m.sdi_cent, 25 * s.uma_cent)")
+            << n(0);
+        QTest::newRow("the directors' settlements reach the ceiling")
+            << QByteArray("select count(distinct l.empresa) from liquidacion_imss as l join "
+                          "salarios_minimos as s on s.ayo = l.ayo where l.codigo = 1001 and "
+                          "l.sdi_cent = 25 * s.uma_cent")
+            << n(3);
+        QTest::newRow("the worker's IMSS share is taken on the SDI up to 25 UMA")
+            << QByteArray("select count(*) from recibos as r join nomina_lineas as l using "
+                          "(empresa, tipo_nomina, ayo_operacion, periodo, nomina, codigo) join "
+                          "salarios_minimos as s on s.ayo = r.ayo_operacion where l.concepto = "
+                          "202 and r.sdi_cent > 25 * s.uma_cent and l.importe_cent <> "
+                          "CAST(round(25 * s.uma_cent * l.unidades * 0.02375 + 22 * s.uma_cent "
+                          "* l.unidades * 0.004) AS INTEGER)")
             << n(0);
         QTest::newRow("mail addresses are unique")
             << QByteArray("select count(*) - count(distinct email) from empleados") << n(0);

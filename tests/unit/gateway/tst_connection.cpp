@@ -481,33 +481,31 @@ private slots:
     // naming it, and the connection works on without it.
     void traceFileThatCannotBeWritten_data()
     {
-        QTest::addColumn<QString>("trace"); // relative to a fresh folder
+        QTest::addColumn<QString>("trace"); // relative to a fresh folder, or absolute
         QTest::addColumn<bool>("written");
         QTest::newRow("writable") << "traza.sql" << true;
         QTest::newRow("in a folder that does not exist") << "no-existe/traza.sql" << false;
         QTest::newRow("a folder") << "carpeta" << false;
         QTest::newRow("under a file") << "archivo/traza.sql" << false;
-        QTest::newRow("read-only") << "solo-lectura.sql" << false;
+        // An existing file that nobody may write, root included: the kernel's
+        // read-only files refuse writing whatever the permissions of the caller.
+        QTest::newRow("read-only") << "/sys/kernel/notes" << false;
     }
     void traceFileThatCannotBeWritten()
     {
         QFETCH(QString, trace);
         QFETCH(bool, written);
-        if (trace == "solo-lectura.sql" && ::getuid() == 0)
-            QSKIP("root writes every file");
         QTemporaryDir dir;
         QVERIFY(QDir(dir.path()).mkdir("carpeta"));
-        for (const char *name : {"archivo", "solo-lectura.sql"}) {
-            QFile file(dir.filePath(name));
-            QVERIFY(file.open(QIODevice::WriteOnly));
-        }
-        QFile::setPermissions(dir.filePath("solo-lectura.sql"), QFileDevice::ReadOwner);
+        QFile plain(dir.filePath("archivo"));
+        QVERIFY(plain.open(QIODevice::WriteOnly));
+        plain.close();
 
         AppData::reset();
         ScopedMessageRecorder recorder;
         mdlConexion c;
         c.cDemo = DemoFixture::copyInto(dir.path());
-        c.cTraza = dir.filePath(trace);
+        c.cTraza = QDir(dir.path()).filePath(trace); // an absolute path stays as it is
         auto source = c.Conecta();
         QVERIFY(source->lConnected());
         QCOMPARE(recorder.count(), written ? 0 : 1);
@@ -515,7 +513,7 @@ private slots:
             QCOMPARE(recorder.last().kind, MsgKind::Alert);
             QVERIFY2(recorder.last().text.startsWith(
                          QStringLiteral("No se puede escribir la traza SQL en %1 (")
-                             .arg(QDir::toNativeSeparators(dir.filePath(trace)))),
+                             .arg(QDir::toNativeSeparators(c.cTraza))),
                      qPrintable(recorder.last().text));
             QVERIFY(recorder.last().text.endsWith(QStringLiteral("La conexión sigue sin traza.")));
         }
