@@ -456,12 +456,14 @@ private slots:
     void hostileInputNeverCrashes()
     {
         const QString alphabet =
-            QStringLiteral("()[]<>'\"#.,+-*/=<> 0123456789abzAZ_ñ\n\tIIFSUMCopy");
+            QStringLiteral("()[]<>'\"#.,+-*/=<> 0123456789abzAZ_ñ\n\tIIFSUMCopy%*:;!");
         const QStringList seeds = {
             "IIF(<Datos.\"importe.002\"> > 0, FormatFloat('#,##0.00', <Datos.\"importe.002\">), "
             "'-')",
             "Copy(UpperCase(<Nombre.Empresa>), 1, 10) + ' ' + IntToStr(<Page#>)",
             "FormatDateTime('dd/mm/yyyy', Date) + [1 div 0]",
+            "Format('%-*.*f|%1:s|%x', [12, 3, <Datos.\"importe.002\">, 255]) + "
+            "FormatMaskText('!(999) 000-0000;0;_', Copy(<Datos.\"nombre.001\">, 2, 3))",
         };
         QRandomGenerator rng(20240315);
         World world;
