@@ -282,6 +282,9 @@ private slots:
         row("mask without fields keeps literals", "FormatMaskText('000-000', '123-456')",
             "123-456");
         row("mask of a number", "FormatMaskText('0-0;0;_', 12)", "1-2");
+        row("mask escaped semicolon and blank mark", "FormatMaskText('000\\;0_0;0;*', '12345')",
+            "123;4 5");
+        row("mask empty", "FormatMaskText('', 'abc')", "abc");
         row("mask null", "FormatMaskText('00-00;0;_', <Datos.\"nulo.003\">)", "__-__");
         // Dates.
         row("StrToDate day first", "FormatDateTime('yyyy-mm-dd', StrToDate('15/03/2024'))",
