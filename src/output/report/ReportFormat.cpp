@@ -450,7 +450,7 @@ namespace {
 
 struct Conversion
 {
-    QString spec; // as written, for messages
+    QString written; // the conversion as the pattern writes it, for messages
     bool left = false;
     int width = 0;
     int precision = -1;
@@ -579,18 +579,18 @@ std::optional<QString> formatList(const QString &pattern, const QList<Value> &va
             conv.precision = 0;
             readCount(&conv.precision);
         }
-        conv.spec = pattern.mid(start, std::min(j + 1, n) - start);
+        conv.written = pattern.mid(start, std::min(j + 1, n) - start);
         if (!ok)
-            return fail(QStringLiteral("Format: falta el valor de %1").arg(conv.spec));
+            return fail(QStringLiteral("Format: falta el valor de %1").arg(conv.written));
         const QChar type = j < n ? pattern[j].toLower() : QChar();
         if (type.isNull() || !QStringLiteral("duxefgnms").contains(type))
-            return fail(QStringLiteral("Format: %1 no es una conversión").arg(conv.spec));
+            return fail(QStringLiteral("Format: %1 no es una conversión").arg(conv.written));
         if (next >= values.size())
-            return fail(QStringLiteral("Format: falta el valor de %1").arg(conv.spec));
+            return fail(QStringLiteral("Format: falta el valor de %1").arg(conv.written));
         const Value &v = values[next++];
         const auto mismatch = [&] {
             return fail(
-                QStringLiteral("Format: %1 no corresponde a '%2'").arg(conv.spec, v.toText()));
+                QStringLiteral("Format: %1 no corresponde a '%2'").arg(conv.written, v.toText()));
         };
         const int p = conv.precision;
         QString text;
