@@ -43,6 +43,19 @@ const FunctionInfo kFunctions[] = {
     {"TRUNC", Function::Trunc, 1, 1},
     {"ABS", Function::Abs, 1, 1},
     {"NOW", Function::Now, 0, 0},
+    {"FORMAT", Function::Format, 1, 1 + kMaxFormatValues},
+    {"FORMATMASKTEXT", Function::FormatMaskText, 2, 2},
+    {"STRTODATE", Function::StrToDate, 1, 1},
+    {"YEAROF", Function::YearOf, 1, 1},
+    {"MONTHOF", Function::MonthOf, 1, 1},
+    {"DAYOF", Function::DayOf, 1, 1},
+    {"DAYOFWEEK", Function::DayOfWeek, 1, 1},
+    {"INCMONTH", Function::IncMonth, 1, 2},
+    {"ENCODEDATE", Function::EncodeDate, 3, 3},
+    {"DATETIMETOSTR", Function::DateTimeToStr, 1, 1},
+    {"VARTOSTR", Function::VarToStr, 1, 1},
+    {"INT", Function::Int, 1, 1},
+    {"FRAC", Function::Frac, 1, 1},
     {"SUM", Function::Sum, 1, 3},
     {"AVG", Function::Avg, 1, 3},
     {"MIN", Function::Min, 1, 3},
@@ -497,7 +510,10 @@ private:
             call->code = static_cast<quint8>(info->function);
             call->name = QString::fromLatin1(info->name);
             skipSpace();
-            if (peek() == QLatin1Char(')')) {
+            if (info->function == Function::Format) {
+                if (!parseFormatArguments(*call))
+                    return nullptr;
+            } else if (peek() == QLatin1Char(')')) {
                 ++m_pos;
             } else {
                 for (;;) {
@@ -529,6 +545,54 @@ private:
             return call;
         }
         return referenceNode(name);
+    }
+
+    // Format(pattern, [a, b, ...]): the values of the list become the call's
+    // arguments after the pattern. A single value may stand without brackets.
+    bool parseFormatArguments(ExprNode &call)
+    {
+        const auto add = [&](ExprPtr arg) {
+            call.height = std::max(call.height, 1 + arg->height);
+            call.args.push_back(std::move(arg));
+        };
+        if (matchChar(QLatin1Char(')'))) {
+            fail(QStringLiteral("Format lleva un formato y una lista de valores entre corchetes"));
+            return false;
+        }
+        ExprPtr pattern = parseOr();
+        if (!pattern)
+            return false;
+        add(std::move(pattern));
+        if (matchChar(QLatin1Char(','))) {
+            skipSpace();
+            if (peek() == QLatin1Char('[')) {
+                ++m_pos;
+                if (!matchChar(QLatin1Char(']'))) {
+                    for (;;) {
+                        ExprPtr arg = parseOr();
+                        if (!arg)
+                            return false;
+                        add(std::move(arg));
+                        if (matchChar(QLatin1Char(',')))
+                            continue;
+                        if (matchChar(QLatin1Char(']')))
+                            break;
+                        fail(QStringLiteral("falta «]» en Format"));
+                        return false;
+                    }
+                }
+            } else {
+                ExprPtr arg = parseOr();
+                if (!arg)
+                    return false;
+                add(std::move(arg));
+            }
+        }
+        if (!matchChar(QLatin1Char(')'))) {
+            fail(QStringLiteral("falta «)» en Format"));
+            return false;
+        }
+        return true;
     }
 
     ExprPtr parsePrimary()
@@ -659,6 +723,68 @@ Number roundNumber(const Number &n)
     return Number::fromDouble(r);
 }
 
+Value notANumber(const QString &text)
+{
+    return Value::error(errorMarker(QStringLiteral("'%1' no es un número").arg(text)));
+}
+
+Value notADate(const QString &text)
+{
+    return Value::error(errorMarker(QStringLiteral("'%1' no es una fecha").arg(text)));
+}
+
+// The number an argument stands for: a null or a blank text is zero, another
+// text must read as a number.
+std::optional<Number> numberOf(const Value &v)
+{
+    if (!v.isText())
+        return v.toNumber();
+    QString t = v.toText().trimmed();
+    if (t.isEmpty())
+        return Number();
+    if (const auto d = Decimal::fromText(t))
+        return Number(*d);
+    t.replace(QLatin1Char(','), QLatin1Char('.'));
+    bool ok = false;
+    const double x = t.toDouble(&ok);
+    if (!ok || !std::isfinite(x))
+        return std::nullopt;
+    return Number::fromDouble(x);
+}
+
+// The date an argument stands for: a date, a day number, or a text such as
+// 15/03/2024 or 2024-03-15. A null or a blank text gives a null, so that an
+// empty date prints empty; anything else that is no date gives an error.
+Value dateOf(const Value &v)
+{
+    switch (v.type()) {
+    case Value::Type::Null:
+        return Value();
+    case Value::Type::Date:
+        return v;
+    case Value::Type::Number: {
+        const QDateTime d = v.toDateTime();
+        return d.isValid() ? Value(d) : notADate(v.toText());
+    }
+    case Value::Type::Text: {
+        if (v.toText().trimmed().isEmpty())
+            return Value();
+        const QDateTime d = v.toDateTime();
+        return d.isValid() ? Value(d) : notADate(v.toText());
+    }
+    default:
+        return notADate(v.toText());
+    }
+}
+
+// Int: the whole part, toward zero.
+Number wholePart(const Number &n)
+{
+    if (n.isExact())
+        return Number(Decimal::fromUnits(n.decimal().units() - n.decimal().units() % Decimal::One));
+    return Number::fromDouble(std::trunc(n.toDouble()));
+}
+
 Value callFunction(const ExprNode &node, EvalContext &ctx)
 {
     const auto f = static_cast<Function>(node.code);
@@ -684,11 +810,57 @@ Value callFunction(const ExprNode &node, EvalContext &ctx)
             return v;
         a.append(std::move(v));
     }
+    // The numbers and dates the function reads; a value of another kind stops it here.
+    std::optional<Number> x;
+    Value date;
     switch (f) {
     case Function::FormatFloat:
-        return Value(Format::formatFloat(a[0].toText(), a[1].toNumber()));
+        if (!(x = numberOf(a[1])))
+            return notANumber(a[1].toText());
+        break;
+    case Function::IntToStr:
+    case Function::FloatToStr:
+    case Function::Round:
+    case Function::Trunc:
+    case Function::Abs:
+    case Function::Int:
+    case Function::Frac:
+        if (!(x = numberOf(a[0])))
+            return notANumber(a[0].toText());
+        break;
     case Function::FormatDateTime:
-        return Value(Format::formatDateTime(a[0].toText(), a[1].toDateTime()));
+        date = dateOf(a[1]);
+        if (date.isError())
+            return date;
+        break;
+    case Function::DateToStr:
+    case Function::TimeToStr:
+    case Function::DateTimeToStr:
+    case Function::YearOf:
+    case Function::MonthOf:
+    case Function::DayOf:
+    case Function::DayOfWeek:
+    case Function::IncMonth:
+        date = dateOf(a[0]);
+        if (date.isError())
+            return date;
+        break;
+    case Function::Copy:
+    case Function::EncodeDate:
+        for (qsizetype i = f == Function::Copy ? 1 : 0; i < a.size(); ++i) {
+            if (!numberOf(a[i]))
+                return notANumber(a[i].toText());
+        }
+        break;
+    default:
+        break;
+    }
+    const QDate day = date.toDateTime().date();
+    switch (f) {
+    case Function::FormatFloat:
+        return Value(Format::formatFloat(a[0].toText(), *x));
+    case Function::FormatDateTime:
+        return Value(Format::formatDateTime(a[0].toText(), date.toDateTime()));
     case Function::UpperCase:
         return Value(a[0].toText().toUpper());
     case Function::LowerCase:
@@ -711,8 +883,8 @@ Value callFunction(const ExprNode &node, EvalContext &ctx)
     }
     case Function::Copy: {
         const QString s = a[0].toText();
-        qint64 from = a[1].toNumber().truncated();
-        qint64 count = a.size() > 2 ? a[2].toNumber().truncated() : s.size();
+        qint64 from = numberOf(a[1])->truncated();
+        qint64 count = a.size() > 2 ? numberOf(a[2])->truncated() : s.size();
         if (from < 1)
             from = 1;
         if (count <= 0 || from > s.size())
@@ -725,13 +897,15 @@ Value callFunction(const ExprNode &node, EvalContext &ctx)
     case Function::Pos:
         return Value::number(a[1].toText().indexOf(a[0].toText()) + 1);
     case Function::IntToStr:
-        return Value(QString::number(roundNumber(a[0].toNumber()).truncated()));
+        return Value(QString::number(roundNumber(*x).truncated()));
     case Function::FloatToStr:
-        return Value(a[0].toNumber().toString());
+        return Value(x->toString());
     case Function::DateToStr:
-        return Value(Format::dateToStr(a[0].toDateTime()));
+        return Value(Format::dateToStr(date.toDateTime()));
     case Function::TimeToStr:
-        return Value(Format::timeToStr(a[0].toDateTime()));
+        return Value(Format::timeToStr(date.toDateTime()));
+    case Function::DateTimeToStr:
+        return Value(Format::dateTimeToStr(date.toDateTime()));
     case Function::StrToInt:
     case Function::StrToFloat: {
         const QString s = a[0].toText().trimmed();
@@ -741,18 +915,73 @@ Value callFunction(const ExprNode &node, EvalContext &ctx)
                 return Value(n);
         } else if (f == Function::StrToFloat) {
             bool ok = false;
-            const double x = s.toDouble(&ok);
+            const double v = s.toDouble(&ok);
             if (ok)
-                return Value(Number::fromDouble(x));
+                return Value(Number::fromDouble(v));
         }
-        return Value::error(errorMarker(QStringLiteral("'%1' no es un número").arg(s)));
+        return notANumber(s);
     }
     case Function::Round:
-        return Value(roundNumber(a[0].toNumber()));
+        return Value(roundNumber(*x));
     case Function::Trunc:
-        return Value::number(a[0].toNumber().truncated());
+        return Value::number(x->truncated());
     case Function::Abs:
-        return Value(a[0].toNumber().abs());
+        return Value(x->abs());
+    case Function::Int:
+        return Value(wholePart(*x));
+    case Function::Frac:
+        return Value(x->minus(wholePart(*x)));
+    case Function::Format: {
+        QString error;
+        const auto text = Format::formatList(a[0].toText(), a.mid(1), &error);
+        if (!text)
+            return Value::error(errorMarker(error));
+        if (text->size() > kMaxTextLength)
+            return Value::error(textTooLongMarker());
+        return Value(*text);
+    }
+    case Function::FormatMaskText:
+        return Value(Format::formatMaskText(a[0].toText(), a[1].toText()));
+    case Function::StrToDate: {
+        if (a[0].isDate())
+            return Value(QDateTime(a[0].toDateTime().date(), QTime(0, 0)));
+        const QString s = a[0].toText().trimmed();
+        if (s.isEmpty())
+            return Value();
+        const QDate d = parseDate(s);
+        return d.isValid() ? Value(QDateTime(d, QTime(0, 0))) : notADate(s);
+    }
+    case Function::YearOf:
+        return date.isNull() ? Value() : Value::number(day.year());
+    case Function::MonthOf:
+        return date.isNull() ? Value() : Value::number(day.month());
+    case Function::DayOf:
+        return date.isNull() ? Value() : Value::number(day.day());
+    case Function::DayOfWeek: // Sunday is 1
+        return date.isNull() ? Value() : Value::number(day.dayOfWeek() % 7 + 1);
+    case Function::IncMonth: {
+        if (date.isNull())
+            return Value();
+        const auto months = a.size() > 1 ? numberOf(a[1]) : Number::fromInteger(1);
+        if (!months)
+            return notANumber(a[1].toText());
+        const qint64 m = std::clamp<qint64>(months->truncated(), -120000, 120000);
+        const QDateTime d = date.toDateTime();
+        return Value(QDateTime(d.date().addMonths(static_cast<int>(m)), d.time()));
+    }
+    case Function::EncodeDate: {
+        const qint64 y = numberOf(a[0])->truncated();
+        const qint64 m = numberOf(a[1])->truncated();
+        const qint64 d = numberOf(a[2])->truncated();
+        const QDate encoded(static_cast<int>(std::clamp<qint64>(y, 0, 9999)),
+                            static_cast<int>(std::clamp<qint64>(m, 0, 13)),
+                            static_cast<int>(std::clamp<qint64>(d, 0, 32)));
+        if (y < 1 || y > 9999 || !encoded.isValid())
+            return notADate(QStringLiteral("%1/%2/%3").arg(d).arg(m).arg(y));
+        return Value(QDateTime(encoded, QTime(0, 0)));
+    }
+    case Function::VarToStr:
+        return Value(a[0].toText());
     default:
         // Aggregates are bound by the engine; one left here was never bound.
         return Value::error(errorMarker(node.name));

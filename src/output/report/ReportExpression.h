@@ -56,6 +56,19 @@ enum class Function : quint8 {
     Trunc,
     Abs,
     Now,
+    Format,
+    FormatMaskText,
+    StrToDate,
+    YearOf,
+    MonthOf,
+    DayOf,
+    DayOfWeek,
+    IncMonth,
+    EncodeDate,
+    DateTimeToStr,
+    VarToStr,
+    Int,
+    Frac,
     // Aggregates over a band; the engine turns these calls into Aggregate nodes.
     Sum,
     Avg,
@@ -102,6 +115,9 @@ inline constexpr int kMaxExpressionHeight = 1000;
 // The longest text an expression may build by joining texts; a longer one is
 // an error value, so that no template can fill the memory.
 inline constexpr qsizetype kMaxTextLength = 1 << 20;
+
+// The most values one Format call may list.
+inline constexpr int kMaxFormatValues = 64;
 
 // Parses one expression (the text between brackets). Null and a message on a
 // syntax error; never throws, whatever the input.

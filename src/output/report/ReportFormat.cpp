@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <cmath>
+#include <limits>
 
 namespace Report::Format {
 
@@ -418,6 +419,350 @@ QString formatPercent(const QString &pattern, const Value &value, QChar decimal,
         i = j;
     }
     return out;
+}
+
+QString generalFloat(double value, int precision)
+{
+    if (!std::isfinite(value))
+        return QString::number(value);
+    if (value == 0.0)
+        return QStringLiteral("0");
+    precision = std::clamp(precision, 1, 18);
+    // The digits rounded to the precision tell the exponent.
+    const QString sci = QString::number(value, 'e', precision - 1);
+    const qsizetype e = sci.indexOf(QLatin1Char('e'));
+    const int exponent = QStringView(sci).mid(e + 1).toInt();
+    const auto trimmed = [](QString digits) {
+        if (digits.contains(QLatin1Char('.'))) {
+            while (digits.endsWith(QLatin1Char('0')))
+                digits.chop(1);
+            if (digits.endsWith(QLatin1Char('.')))
+                digits.chop(1);
+        }
+        return digits;
+    };
+    if (exponent >= precision || std::fabs(value) < 0.00001)
+        return trimmed(sci.left(e)) + QLatin1Char('E') + QString::number(exponent);
+    return trimmed(QString::number(value, 'f', std::max(0, precision - 1 - exponent)));
+}
+
+namespace {
+
+struct Conversion
+{
+    QString written; // the conversion as the pattern writes it, for messages
+    bool left = false;
+    int width = 0;
+    int precision = -1;
+    char type = 0;
+};
+
+// The whole number of a d, u or x conversion; a null is zero.
+std::optional<qint64> wholeNumber(const Value &v)
+{
+    if (v.isNull())
+        return 0;
+    if (!v.isNumber() || !v.toNumber().isInteger())
+        return std::nullopt;
+    return v.toNumber().truncated();
+}
+
+// The number of an e, f, g, n or m conversion: numbers and dates; a null is zero.
+std::optional<Number> realNumber(const Value &v)
+{
+    if (v.isNull())
+        return Number();
+    if (!v.isNumber() && !v.isDate())
+        return std::nullopt;
+    return v.toNumber();
+}
+
+QString exponentText(double v, int digits)
+{
+    // d.ddd…E+ddd: digits significant digits, the exponent signed, three digits at least.
+    const QString sci = QString::number(v, 'E', std::clamp(digits, 1, 18) - 1);
+    const qsizetype e = sci.indexOf(QLatin1Char('E'));
+    const int exponent = QStringView(sci).mid(e + 1).toInt();
+    return sci.left(e + 1) + (exponent < 0 ? QLatin1Char('-') : QLatin1Char('+')) +
+           QString::number(std::abs(exponent)).rightJustified(3, QLatin1Char('0'));
+}
+
+// Digits of an exact value that has no more than precision significant ones.
+bool fitsDigits(const Number &n, int precision)
+{
+    if (!n.isExact())
+        return false;
+    int digits = 0;
+    bool leading = true;
+    for (const QChar c : n.toString()) {
+        if (!c.isDigit())
+            continue;
+        if (leading && c == QLatin1Char('0'))
+            continue;
+        leading = false;
+        ++digits;
+    }
+    return digits <= precision;
+}
+
+} // namespace
+
+std::optional<QString> formatList(const QString &pattern, const QList<Value> &values,
+                                  QString *error)
+{
+    QString out;
+    qsizetype next = 0; // the value the next conversion takes
+    const qsizetype n = pattern.size();
+    const auto fail = [error](const QString &message) -> std::optional<QString> {
+        if (error)
+            *error = message;
+        return std::nullopt;
+    };
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = pattern[i];
+        if (c != QLatin1Char('%')) {
+            out += c;
+            continue;
+        }
+        if (i + 1 < n && pattern[i + 1] == QLatin1Char('%')) {
+            out += c;
+            ++i;
+            continue;
+        }
+        const qsizetype start = i;
+        qsizetype j = i + 1;
+        Conversion conv;
+        bool ok = true;
+        // A number written in the pattern, or '*' for the next value of the list.
+        const auto readCount = [&](int *target) {
+            if (j < n && pattern[j] == QLatin1Char('*')) {
+                ++j;
+                if (next >= values.size()) {
+                    ok = false;
+                    return;
+                }
+                const auto w = wholeNumber(values[next++]);
+                if (!w) {
+                    ok = false;
+                    return;
+                }
+                *target = static_cast<int>(std::clamp<qint64>(*w, 0, 1000));
+                return;
+            }
+            int v = 0;
+            bool any = false;
+            while (j < n && pattern[j].isDigit()) {
+                v = std::min(v * 10 + pattern[j++].digitValue(), 1000);
+                any = true;
+            }
+            if (any)
+                *target = v;
+        };
+        // "%1:s" chooses the value by its position, counted from 0.
+        {
+            qsizetype k = j;
+            int index = 0;
+            while (k < n && pattern[k].isDigit())
+                index = std::min(index * 10 + pattern[k++].digitValue(), 100000);
+            if (k > j && k < n && pattern[k] == QLatin1Char(':')) {
+                next = index;
+                j = k + 1;
+            }
+        }
+        if (j < n && pattern[j] == QLatin1Char('-')) {
+            conv.left = true;
+            ++j;
+        }
+        readCount(&conv.width);
+        if (ok && j < n && pattern[j] == QLatin1Char('.')) {
+            ++j;
+            conv.precision = 0;
+            readCount(&conv.precision);
+        }
+        conv.written = pattern.mid(start, std::min(j + 1, n) - start);
+        if (!ok)
+            return fail(QStringLiteral("Format: falta el valor de %1").arg(conv.written));
+        const QChar type = j < n ? pattern[j].toLower() : QChar();
+        if (type.isNull() || !QStringLiteral("duxefgnms").contains(type))
+            return fail(QStringLiteral("Format: %1 no es una conversión").arg(conv.written));
+        if (next >= values.size())
+            return fail(QStringLiteral("Format: falta el valor de %1").arg(conv.written));
+        const Value &v = values[next++];
+        const auto mismatch = [&] {
+            return fail(
+                QStringLiteral("Format: %1 no corresponde a '%2'").arg(conv.written, v.toText()));
+        };
+        const int p = conv.precision;
+        QString text;
+        switch (type.toLatin1()) {
+        case 'd':
+        case 'u':
+        case 'x': {
+            const auto w = wholeNumber(v);
+            if (!w)
+                return mismatch();
+            qint64 x = *w;
+            if (type == QLatin1Char('d')) {
+                text = QString::number(x < 0 ? -static_cast<quint64>(x) : static_cast<quint64>(x));
+            } else {
+                // A negative value shows as its unsigned 32-bit pattern when it fits one.
+                const quint64 u = x < 0 && x >= std::numeric_limits<qint32>::min()
+                                      ? static_cast<quint64>(x + (qint64(1) << 32))
+                                      : static_cast<quint64>(x);
+                text = QString::number(u, type == QLatin1Char('x') ? 16 : 10).toUpper();
+                x = 0;
+            }
+            if (p > 0 && text.size() < p)
+                text = text.rightJustified(p, QLatin1Char('0'));
+            if (x < 0)
+                text.prepend(QLatin1Char('-'));
+            break;
+        }
+        case 's':
+            if (!v.isText() && !v.isNull())
+                return mismatch();
+            text = v.toText();
+            if (p >= 0)
+                text.truncate(p);
+            break;
+        default: {
+            const auto number = realNumber(v);
+            if (!number)
+                return mismatch();
+            const int places = std::min(p < 0 ? 2 : p, 18);
+            switch (type.toLatin1()) {
+            case 'f':
+                text = number->toFixed(places);
+                break;
+            case 'n':
+                text = groupedFixed(*number, places, QLatin1Char('.'), QLatin1Char(','));
+                break;
+            case 'm': {
+                text = groupedFixed(number->abs(), places, QLatin1Char('.'), QLatin1Char(','));
+                const bool negative = number->compare(Number()) < 0 &&
+                                      text.contains(QRegularExpression(QStringLiteral("[1-9]")));
+                text.prepend(negative ? QStringLiteral("-$") : QStringLiteral("$"));
+                break;
+            }
+            case 'e':
+                text = exponentText(number->toDouble(), p < 0 ? 15 : p);
+                break;
+            default: // 'g'
+                text = fitsDigits(*number, p < 0 ? 15 : p)
+                           ? number->toString()
+                           : generalFloat(number->toDouble(), p < 0 ? 15 : p);
+                break;
+            }
+            break;
+        }
+        }
+        if (text.size() < conv.width)
+            text = conv.left ? text.leftJustified(conv.width) : text.rightJustified(conv.width);
+        out += text;
+        i = j;
+    }
+    return out;
+}
+
+QString formatMaskText(const QString &mask, const QString &text)
+{
+    // The fields of the mask, split at the semicolons that are not escaped.
+    QStringList fields{QString()};
+    for (qsizetype i = 0; i < mask.size(); ++i) {
+        if (mask[i] == QLatin1Char('\\') && i + 1 < mask.size()) {
+            fields.last() += mask.mid(i, 2);
+            ++i;
+        } else if (mask[i] == QLatin1Char(';')) {
+            fields.append(QString());
+        } else {
+            fields.last() += mask[i];
+        }
+    }
+    const bool saveLiterals = fields.size() < 2 || !fields[1].startsWith(QLatin1Char('0'));
+    const QChar blank =
+        fields.size() >= 3 && !fields[2].isEmpty() ? fields[2][0] : QLatin1Char('_');
+
+    // The mask as places for characters (a null QChar) and literals.
+    const QString &body = fields[0];
+    QList<QChar> items;
+    bool fromRight = false;
+    for (qsizetype i = 0; i < body.size(); ++i) {
+        const QChar c = body[i];
+        switch (c.unicode()) {
+        case '\\':
+            if (i + 1 < body.size())
+                items.append(body[++i]);
+            break;
+        case '!':
+            fromRight = true;
+            break;
+        case '>':
+        case '<':
+            break;
+        case '_':
+            items.append(QLatin1Char(' '));
+            break;
+        case 'L':
+        case 'l':
+        case 'A':
+        case 'a':
+        case 'C':
+        case 'c':
+        case '0':
+        case '9':
+        case '#':
+            items.append(QChar());
+            break;
+        default:
+            items.append(c);
+            break;
+        }
+    }
+
+    if (!saveLiterals) {
+        // The text's characters fill the places one by one; what is left over stays.
+        QString out;
+        if (!fromRight) {
+            qsizetype t = 0;
+            for (const QChar item : items)
+                out += item.isNull() ? (t < text.size() ? text[t++] : blank) : item;
+            return out + text.mid(t);
+        }
+        qsizetype t = text.size();
+        for (qsizetype k = items.size() - 1; k >= 0; --k)
+            out.prepend(items[k].isNull() ? (t > 0 ? text[--t] : blank) : items[k]);
+        return text.left(t) + out;
+    }
+
+    // The text carries the literals: each run of places takes the text up to
+    // the literal after it, padded to the run's width.
+    QString out;
+    qsizetype t = 0;
+    for (qsizetype k = 0; k < items.size();) {
+        int width = 0;
+        while (k < items.size() && items[k].isNull()) {
+            ++width;
+            ++k;
+        }
+        QString part;
+        if (k < items.size() && width == 0) {
+            if (t < text.size() && text[t] == items[k])
+                ++t; // the literal is in the text where the mask has it
+        } else if (k < items.size()) {
+            const qsizetype at = text.indexOf(items[k], t);
+            part = text.mid(t, at < 0 ? -1 : at - t);
+            t = at < 0 ? text.size() : at + 1;
+        } else {
+            part = text.mid(t);
+            t = text.size();
+        }
+        if (part.size() < width)
+            part = fromRight ? part.rightJustified(width, blank) : part.leftJustified(width, blank);
+        out += part;
+        if (k < items.size())
+            out += items[k++];
+    }
+    return out + text.mid(t);
 }
 
 QString applyDisplayFormat(const DisplayFormat &format, const Value &value)

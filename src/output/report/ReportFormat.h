@@ -3,7 +3,10 @@
 #include "output/report/ReportValue.h"
 
 #include <QDateTime>
+#include <QList>
 #include <QString>
+
+#include <optional>
 
 namespace Report {
 
@@ -33,6 +36,27 @@ QString formatDateTime(const QString &pattern, const QDateTime &value);
 // width and precision, literal text around it.
 QString formatPercent(const QString &pattern, const Value &value, QChar decimal = QLatin1Char('.'),
                       QChar thousands = QLatin1Char(','));
+
+// Format(pattern, [values]): the conversions %[index:][-][width][.precision]type
+// with type d, u, x (whole numbers), e, f, g, n, m (numbers), s (texts); '*'
+// takes a width or precision from the list, "%%" is a percent sign. A null is
+// zero or an empty text. Nothing, and *error in the program's words, when a
+// conversion has no value left or one of another kind.
+std::optional<QString> formatList(const QString &pattern, const QList<Value> &values,
+                                  QString *error);
+
+// A text laid over an edit mask "mask;save;blank": 0 L A C mark a character
+// the text must fill, 9 # l a c one it may; '!' fills from the right; '\'
+// makes the next character literal; '>' and '<' are accepted and change
+// nothing; '_' stands for a blank. Save "0": the text holds only the
+// characters and the mask's literals go between them; otherwise the text
+// holds the literals too and each run between them is padded to its width.
+// Places the text leaves empty show the blank character (by default '_').
+QString formatMaskText(const QString &mask, const QString &text);
+
+// FloatToStr's notation: up to precision significant digits, fixed when the
+// value is at least 0.00001 and its whole digits fit, else "1.5E20", "2E-7".
+QString generalFloat(double value, int precision);
 
 // The value shown through a memo's display format.
 QString applyDisplayFormat(const DisplayFormat &format, const Value &value);

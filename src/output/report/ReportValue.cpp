@@ -291,7 +291,7 @@ QString Number::toString() const
         return std::isnan(m_double)
                    ? QStringLiteral("NAN")
                    : (m_double > 0 ? QStringLiteral("INF") : QStringLiteral("-INF"));
-    return QString::number(m_double, 'g', 15);
+    return Format::generalFloat(m_double, 15);
 }
 
 // ---- Value -------------------------------------------------------------------------
@@ -388,13 +388,10 @@ QDateTime Value::toDateTime() const
     case Type::Number:
         return serialToDate(m_number.toDouble());
     case Type::Text: {
-        for (const char *f : {"dd/MM/yyyy", "d/M/yyyy", "yyyy-MM-dd", "yyyyMMdd", "dd/MM/yy"}) {
-            const QDate d = QDate::fromString(m_text.trimmed(), QLatin1String(f));
-            if (d.isValid())
-                return QDateTime(d, QTime(0, 0));
-        }
-        const QDateTime dt = QDateTime::fromString(m_text.trimmed(), Qt::ISODate);
-        return dt;
+        const QDate d = parseDate(m_text);
+        if (d.isValid())
+            return QDateTime(d, QTime(0, 0));
+        return QDateTime::fromString(m_text.trimmed(), Qt::ISODate);
     }
     default:
         return QDateTime();
@@ -466,6 +463,43 @@ int Value::compare(const Value &a, const Value &b)
     }
     const int c = a.toText().compare(b.toText());
     return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+
+QDate parseDate(QStringView text)
+{
+    text = text.trimmed();
+    // Up to three runs of digits and the one separator between them.
+    int parts[3] = {0, 0, 0};
+    int widths[3] = {0, 0, 0};
+    int count = 0;
+    QChar separator;
+    for (const QChar c : text) {
+        if (c.isDigit() && c.unicode() < 128) {
+            if (count == 0)
+                count = 1;
+            if (widths[count - 1] >= 8)
+                return QDate();
+            parts[count - 1] = parts[count - 1] * 10 + c.digitValue();
+            ++widths[count - 1];
+        } else if (c == QLatin1Char('/') || c == QLatin1Char('-') || c == QLatin1Char('.')) {
+            if (count == 0 || count == 3 || widths[count - 1] == 0 ||
+                (!separator.isNull() && c != separator))
+                return QDate();
+            separator = c;
+            ++count;
+        } else {
+            return QDate();
+        }
+    }
+    if (count == 1 && widths[0] == 8)
+        return QDate(parts[0] / 10000, parts[0] / 100 % 100, parts[0] % 100);
+    if (count != 3 || widths[2] == 0)
+        return QDate();
+    if (widths[0] == 4 && widths[1] <= 2 && widths[2] <= 2)
+        return QDate(parts[0], parts[1], parts[2]);
+    if (widths[2] == 4 && widths[0] <= 2 && widths[1] <= 2)
+        return QDate(parts[2], parts[1], parts[0]);
+    return QDate();
 }
 
 double dateToSerial(const QDateTime &d)

@@ -139,6 +139,10 @@ private:
     QDateTime m_date;
 };
 
+// A date written d/m/yyyy or yyyy-m-d (with '/', '-' or '.' between the
+// parts) or yyyymmdd, blanks around it ignored; an invalid date otherwise.
+QDate parseDate(QStringView text);
+
 // Days since 30/12/1899, the way date arithmetic counts.
 double dateToSerial(const QDateTime &d);
 QDateTime serialToDate(double serial);

@@ -14,13 +14,23 @@ using namespace Report;
 namespace {
 
 // Binds names the way the engine does for a tiny fixed world: a data set
-// "Datos" with two fields and two variables.
+// "Datos" with four fields (a text, an amount, a null and a date) and two
+// variables.
 class World : public EvalContext
 {
 public:
     Value fieldValue(int, int field) override
     {
-        return field == 0 ? Value(QStringLiteral("  Ana  ")) : Value(Number::fromDouble(1234.5));
+        switch (field) {
+        case 0:
+            return Value(QStringLiteral("  Ana  "));
+        case 1:
+            return Value(Number::fromDouble(1234.5));
+        case 2:
+            return Value();
+        default:
+            return Value(QDateTime(QDate(2024, 2, 29), QTime(0, 0)));
+        }
     }
     Value variableValue(int index) override
     {
@@ -54,6 +64,10 @@ public:
                 field = 0;
             else if (ref == QLatin1String("Datos.\"importe.002\""))
                 field = 1;
+            else if (ref == QLatin1String("Datos.\"nulo.003\""))
+                field = 2;
+            else if (ref == QLatin1String("Datos.\"fecha.004\""))
+                field = 3;
             else if (ref == QLatin1String("ZUNT.\"Nombre.Empresa\"") ||
                      ref == QLatin1String("Nombre.Empresa"))
                 var = 0;
@@ -200,6 +214,180 @@ private slots:
         QCOMPARE(error, QString());
     }
 
+    // The functions of the templates with ordinary values, with a null (the
+    // field Datos."nulo.003") or an empty text, and with a value of the wrong
+    // kind, which shows a marker in the report instead of a wrong text.
+    void functions_data()
+    {
+        QTest::addColumn<QString>("expression");
+        QTest::addColumn<QString>("expected");
+        const auto row = [](const char *name, const char *expression, const char *expected) {
+            QTest::newRow(name) << QString::fromUtf8(expression) << QString::fromUtf8(expected);
+        };
+        // Format: Delphi's conversions.
+        row("Format %s %d", "Format('%s tiene %d días', ['Ana', 15])", "Ana tiene 15 días");
+        row("Format width, left, digits", "Format('[%5d|%-5s|%.3d|%.3d]', [42, 'ab', 7, -7])",
+            "[   42|ab   |007|-007]");
+        row("Format %f %.2f %.0f", "Format('%f %.2f %.0f', [2, 1234.5, 2.5])", "2.00 1234.50 3");
+        row("Format %n %m", "Format('%n %m %.0m', [<Datos.\"importe.002\">, -1234.5, 7])",
+            "1,234.50 -$1,234.50 $7");
+        row("Format money rounds exact cents", "Format('%.2f %.2n %.2m', [1.005, 2.675, 0.125])",
+            "1.01 2.68 $0.13");
+        row("Format %e %g %x %u", "Format('%e %.3e %g %x %u', [1234.5, 1234.5, 0.5, 255, -1])",
+            "1.23450000000000E+003 1.23E+003 0.5 FF 4294967295");
+        row("Format %s precision", "Format('%.3s|%8.2f|', ['Quelvaro', 3.14159])", "Que|    3.14|");
+        row("Format index goes on from there", "Format('%1:s %0:s %s', ['a', 'b'])", "b a b");
+        row("Format width and digits from the list",
+            "Format('%*d|%-*s|%.*f', [4, 7, 3, 'x', 1, 2.25])", "   7|x  |2.3");
+        row("Format percent sign, no values", "Format('100%%', [])", "100%");
+        row("Format one value without brackets", "Format('%d', 5)", "5");
+        row("Format a date as a number", "Format('%.0f', [<Datos.\"fecha.004\">])", "45351");
+        row("Format null",
+            "Format('[%s|%d|%.2f]', [<Datos.\"nulo.003\">, <Datos.\"nulo.003\">, "
+            "<Datos.\"nulo.003\">])",
+            "[|0|0.00]");
+        row("Format %d of a text", "Format('%d', ['abc'])", "¿Format: %d no corresponde a 'abc'?");
+        row("Format %d of a fraction", "Format('%5d', [1.5])",
+            "¿Format: %5d no corresponde a '1.5'?");
+        row("Format %s of a number", "Format('%s', [5])", "¿Format: %s no corresponde a '5'?");
+        row("Format %f of a text", "Format('%.2f', ['12'])",
+            "¿Format: %.2f no corresponde a '12'?");
+        row("Format value missing", "Format('%s y %s', ['a'])", "¿Format: falta el valor de %s?");
+        row("Format unknown conversion", "Format('%k', [1])", "¿Format: %k no es una conversión?");
+        row("Format cut pattern", "Format('50%', [1])", "¿Format: % no es una conversión?");
+        // FormatFloat and FormatDateTime.
+        row("FormatFloat of a text number", "FormatFloat('#,##0.00', '1234.5')", "1,234.50");
+        row("FormatFloat exact cents", "FormatFloat('0.00', 1.005)", "1.01");
+        row("FormatFloat null", "FormatFloat('#,##0.00', <Datos.\"nulo.003\">)", "0.00");
+        row("FormatFloat of a word", "FormatFloat('0.00', 'abc')", "¿'abc' no es un número?");
+        row("FormatDateTime names", "FormatDateTime('dddd d \"de\" mmmm', <Datos.\"fecha.004\">)",
+            "jueves 29 de febrero");
+        row("FormatDateTime of a text", "FormatDateTime('yyyy-mm-dd', '15/03/2024')", "2024-03-15");
+        row("FormatDateTime null", "FormatDateTime('dd/mm/yyyy', <Datos.\"nulo.003\">)", "");
+        row("FormatDateTime of a word", "FormatDateTime('dd', 'mañana')",
+            "¿'mañana' no es una fecha?");
+        // FormatMaskText.
+        row("mask literals inserted", "FormatMaskText('00-00-00-0000-0;0;_', '12345678901')",
+            "12-34-56-7890-1");
+        row("mask short text", "FormatMaskText('000-000;0;_', '12')", "12_-___");
+        row("mask blank is a space", "FormatMaskText('(999) 000;0; ', '55123')", "(551) 23 ");
+        row("mask filled from the right", "FormatMaskText('!000-000;0;_', '1234')", "__1-234");
+        row("mask longer text kept", "FormatMaskText('00-00;0;_', '123456')", "12-3456");
+        row("mask escape, letters, case marks",
+            "FormatMaskText('>LLLL\\-000000;0;_', 'GOMA800101')", "GOMA-800101");
+        row("mask text with literals", "FormatMaskText('00/00/0000;1;_', '5/3/2024')",
+            "5_/3_/2024");
+        row("mask text with literals, from the right",
+            "FormatMaskText('!99/99/9999;1; ', '5/3/2024')", " 5/ 3/2024");
+        row("mask without fields keeps literals", "FormatMaskText('000-000', '123-456')",
+            "123-456");
+        row("mask of a number", "FormatMaskText('0-0;0;_', 12)", "1-2");
+        row("mask escaped semicolon and blank mark", "FormatMaskText('000\\;0_0;0;*', '12345')",
+            "123;4 5");
+        row("mask empty", "FormatMaskText('', 'abc')", "abc");
+        row("mask null", "FormatMaskText('00-00;0;_', <Datos.\"nulo.003\">)", "__-__");
+        // Dates.
+        row("StrToDate day first", "FormatDateTime('yyyy-mm-dd', StrToDate('15/03/2024'))",
+            "2024-03-15");
+        row("StrToDate year first", "FormatDateTime('dd/mm/yyyy', StrToDate('2024-3-5'))",
+            "05/03/2024");
+        row("StrToDate single digits and eight digits",
+            "FormatDateTime('dd/mm/yyyy', StrToDate('5/3/2024')) + ' ' + "
+            "FormatDateTime('dd/mm/yyyy', StrToDate('20240301'))",
+            "05/03/2024 01/03/2024");
+        row("StrToDate null and blank",
+            "'[' + StrToDate(<Datos.\"nulo.003\">) + '|' + StrToDate(' ') + ']'", "[|]");
+        row("StrToDate no such day", "StrToDate('31/02/2024')", "¿'31/02/2024' no es una fecha?");
+        row("StrToDate two-digit year", "StrToDate('15/03/24')", "¿'15/03/24' no es una fecha?");
+        row("StrToDate mixed separators", "StrToDate('15/03-2024')",
+            "¿'15/03-2024' no es una fecha?");
+        row("YearOf MonthOf DayOf",
+            "YearOf(<Datos.\"fecha.004\">) + '-' + MonthOf(<Datos.\"fecha.004\">) + '-' + "
+            "DayOf(<Datos.\"fecha.004\">)",
+            "2024-2-29");
+        row("YearOf of a text", "YearOf('2023-12-31') + MonthOf('31/12/2023')", "2035");
+        row("YearOf null", "IIF(YearOf(<Datos.\"nulo.003\">) = '', 'sin fecha', 'otra')",
+            "sin fecha");
+        row("MonthOf of a word", "MonthOf('abc')", "¿'abc' no es una fecha?");
+        row("DayOf of a logical", "DayOf(True)", "¿'True' no es una fecha?");
+        row("DayOfWeek Sunday first", "DayOfWeek(StrToDate('17/03/2024'))", "1");
+        row("IncMonth to the month's end",
+            "FormatDateTime('dd/mm/yyyy', IncMonth(StrToDate('31/01/2024'))) + ' ' + "
+            "FormatDateTime('dd/mm/yyyy', IncMonth(<Datos.\"fecha.004\">, -12))",
+            "29/02/2024 28/02/2023");
+        row("EncodeDate", "FormatDateTime('dd/mm/yyyy', EncodeDate(2024, 2, 29))", "29/02/2024");
+        row("EncodeDate no such day", "EncodeDate(2023, 2, 29)", "¿'29/2/2023' no es una fecha?");
+        row("DateTimeToStr in session style", "DateTimeToStr(<Datos.\"fecha.004\">)", "02/29/24");
+        // Numbers.
+        row("Int and Frac", "Int(-2.75) + '|' + Frac(-2.75) + '|' + Frac(<Datos.\"importe.002\">)",
+            "-2|-0.75|0.5");
+        row("Frac exact", "Frac(1234567.89) = 0.89", "True");
+        row("Int null", "Int(<Datos.\"nulo.003\">)", "0");
+        row("Frac of a word", "Frac('x')", "¿'x' no es un número?");
+        row("Round half to even, negative", "Round(-2.5)", "-2");
+        row("Round null", "Round(<Datos.\"nulo.003\">)", "0");
+        row("Round of a word", "Round('x')", "¿'x' no es un número?");
+        row("IntToStr of a text number and a null",
+            "IntToStr('7') + IntToStr(<Datos.\"nulo.003\">)", "70");
+        row("IntToStr of a word", "IntToStr('siete')", "¿'siete' no es un número?");
+        row("FloatToStr", "FloatToStr(1 / 3) + ' ' + FloatToStr(1e20) + ' ' + FloatToStr(2e-7)",
+            "0.333333333333333 1E20 2E-7");
+        row("StrToInt of a fraction", "StrToInt('4.5')", "¿'4.5' no es un número?");
+        row("StrToInt of a null", "StrToInt(<Datos.\"nulo.003\">)", "¿'' no es un número?");
+        row("StrToFloat with blanks", "StrToFloat(' 2.50 ')", "2.5");
+        // Texts.
+        row("texts of a null",
+            "'[' + Trim(<Datos.\"nulo.003\">) + UpperCase(<Datos.\"nulo.003\">) + "
+            "Copy(<Datos.\"nulo.003\">, 1, 2) + ']' + Length(<Datos.\"nulo.003\">)",
+            "[]0");
+        row("texts of a number", "Length(1234.5) + Pos('4', 1234.5) + UpperCase(12)", "1012");
+        row("Pos not found", "Pos('z', 'abc')", "0");
+        row("Copy from a word", "Copy('abc', 'x')", "¿'x' no es un número?");
+        row("VarToStr", "'[' + VarToStr(<Datos.\"nulo.003\">) + ']' + VarToStr(1.50)", "[]1.5");
+        row("IIF on a null",
+            "IIF(<Datos.\"nulo.003\">, 'a', 'b') + "
+            "IIF(<Datos.\"nulo.003\"> = '', 'vacío', 'lleno')",
+            "bvacío");
+    }
+    void functions()
+    {
+        QFETCH(QString, expression);
+        QFETCH(QString, expected);
+        World world;
+        QString error;
+        QCOMPARE(world.run(expression, &error), expected);
+        QCOMPARE(error, QString());
+    }
+
+    // A function is found once, when the expression is read: evaluating it
+    // for each row goes straight to the function, whatever case it is written in.
+    void functionsFoundWhenRead_data()
+    {
+        QTest::addColumn<QString>("expression");
+        QTest::addColumn<int>("function");
+        QTest::addColumn<int>("arguments");
+        QTest::newRow("Format with a list")
+            << "format('%s %d', ['a', 1])" << int(Function::Format) << 3;
+        QTest::newRow("Format with an empty list")
+            << "Format('x', [])" << int(Function::Format) << 1;
+        QTest::newRow("FormatMaskText")
+            << "FORMATMASKTEXT('0', '1')" << int(Function::FormatMaskText) << 2;
+        QTest::newRow("YearOf") << "YearOf(Date)" << int(Function::YearOf) << 1;
+        QTest::newRow("IncMonth") << "IncMonth(Date)" << int(Function::IncMonth) << 1;
+    }
+    void functionsFoundWhenRead()
+    {
+        QFETCH(QString, expression);
+        QFETCH(int, function);
+        QFETCH(int, arguments);
+        QString error;
+        const ExprPtr node = parseExpression(expression, &error);
+        QVERIFY2(node, qPrintable(error));
+        QCOMPARE(node->kind, ExprNode::Kind::Call);
+        QCOMPARE(int(node->code), function);
+        QCOMPARE(int(node->args.size()), arguments);
+    }
+
     void syntaxErrors_data()
     {
         QTest::addColumn<QString>("expression");
@@ -214,6 +402,14 @@ private slots:
                                           << "función desconocida: Foo";
         QTest::newRow("wrong argument count") << "IIF(1, 2)"
                                               << "IIF lleva 3 argumentos";
+        QTest::newRow("Format list not closed") << "Format('%d %d', [1, 2)"
+                                                << "falta «]» en Format";
+        QTest::newRow("Format values without a list") << "Format('%d %d', 1, 2)"
+                                                      << "falta «)» en Format";
+        QTest::newRow("Format without a pattern") << "Format()"
+                                                  << "Format lleva un formato";
+        QTest::newRow("FormatMaskText without the text") << "FormatMaskText('000')"
+                                                         << "FormatMaskText lleva 2 argumentos";
         QTest::newRow("dangling operator") << "1 +"
                                            << "falta un valor";
         QTest::newRow("extra text") << "1 2"
@@ -263,12 +459,14 @@ private slots:
     void hostileInputNeverCrashes()
     {
         const QString alphabet =
-            QStringLiteral("()[]<>'\"#.,+-*/=<> 0123456789abzAZ_ñ\n\tIIFSUMCopy");
+            QStringLiteral("()[]<>'\"#.,+-*/=<> 0123456789abzAZ_ñ\n\tIIFSUMCopy%*:;!");
         const QStringList seeds = {
             "IIF(<Datos.\"importe.002\"> > 0, FormatFloat('#,##0.00', <Datos.\"importe.002\">), "
             "'-')",
             "Copy(UpperCase(<Nombre.Empresa>), 1, 10) + ' ' + IntToStr(<Page#>)",
             "FormatDateTime('dd/mm/yyyy', Date) + [1 div 0]",
+            "Format('%-*.*f|%1:s|%x', [12, 3, <Datos.\"importe.002\">, 255]) + "
+            "FormatMaskText('!(999) 000-0000;0;_', Copy(<Datos.\"nombre.001\">, 2, 3))",
         };
         QRandomGenerator rng(20240315);
         World world;

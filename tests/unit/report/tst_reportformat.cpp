@@ -238,6 +238,57 @@ private slots:
         QFETCH(int, expected);
         QCOMPARE(Value::compare(Value::fromVariant(a), Value::fromVariant(b)), expected);
     }
+
+    // Date texts of the templates and the database: day first with a
+    // four-digit year, year first, or eight digits; nothing else guesses.
+    void parseDate_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QDate>("date");
+        QTest::newRow("dd/mm/yyyy") << "15/03/2024" << QDate(2024, 3, 15);
+        QTest::newRow("d-m-yyyy with blanks") << " 5-3-2024 " << QDate(2024, 3, 5);
+        QTest::newRow("d.m.yyyy") << "1.12.2023" << QDate(2023, 12, 1);
+        QTest::newRow("yyyy-mm-dd") << "2024-02-29" << QDate(2024, 2, 29);
+        QTest::newRow("yyyy/m/d") << "2024/3/5" << QDate(2024, 3, 5);
+        QTest::newRow("yyyymmdd") << "20240301" << QDate(2024, 3, 1);
+        QTest::newRow("no such day") << "29/02/2023" << QDate();
+        QTest::newRow("two-digit year") << "15/03/24" << QDate();
+        QTest::newRow("mixed separators") << "15/03-2024" << QDate();
+        QTest::newRow("time after it") << "15/03/2024 10:00" << QDate();
+        QTest::newRow("seven digits") << "2024031" << QDate();
+        QTest::newRow("empty part") << "15//2024" << QDate();
+        QTest::newRow("empty") << "" << QDate();
+    }
+    void parseDate()
+    {
+        QFETCH(QString, text);
+        QFETCH(QDate, date);
+        QCOMPARE(Report::parseDate(text), date);
+        // The same reading wherever a text stands for a date.
+        QCOMPARE(Value(text).toDateTime().date(), date);
+    }
+
+    void generalFloat_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<int>("precision");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("third") << 1.0 / 3 << 15 << "0.333333333333333";
+        QTest::newRow("large whole") << 123456789012345.0 << 15 << "123456789012345";
+        QTest::newRow("too many whole digits") << 1.5e20 << 15 << "1.5E20";
+        QTest::newRow("smallest fixed") << 0.00001 << 15 << "0.00001";
+        QTest::newRow("below it") << -2e-7 << 15 << "-2E-7";
+        QTest::newRow("rounded up to the next power") << 9.99 << 2 << "10";
+        QTest::newRow("few digits") << 1234.5 << 3 << "1.23E3";
+        QTest::newRow("zero") << 0.0 << 15 << "0";
+    }
+    void generalFloat()
+    {
+        QFETCH(double, value);
+        QFETCH(int, precision);
+        QFETCH(QString, expected);
+        QCOMPARE(Report::Format::generalFloat(value, precision), expected);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestReportFormat)
