@@ -4,7 +4,7 @@
 // small amounts and missing values, and a row of nulls. QUELVARO_UPDATE_GOLDEN=1
 // rewrites the reference (look at the PDF before committing it).
 
-#include "../CliRunner.h"
+#include "support/CliRunner.h"
 
 #include <QFile>
 #include <QProcess>

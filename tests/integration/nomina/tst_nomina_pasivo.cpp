@@ -241,20 +241,20 @@ private slots:
             QStringLiteral("r.empresa = %1 AND r.codigo = %2").arg(company).arg(code);
         const QString last =
             m_session
-                ->scalar("SELECT max(fecha_pago) FROM recibos AS r WHERE " + employee +
+                ->storedValue("SELECT max(fecha_pago) FROM recibos AS r WHERE " + employee +
                          " AND r.nomina = 'ORD' AND r.fecha_pago <= '2024-07-15'")
                 .toString();
         const QString window = employee + QStringLiteral(" AND r.fecha_pago > date('%1', "
                                                          "'-30 days') AND r.fecha_pago <= '%1'")
                                               .arg(last);
         QCOMPARE(m_session
-                     ->scalar("SELECT sum(l.importe_cent) FROM recibos AS r JOIN nomina_lineas "
+                     ->storedValue("SELECT sum(l.importe_cent) FROM recibos AS r JOIN nomina_lineas "
                               "AS l USING (empresa, tipo_nomina, ayo_operacion, periodo, "
                               "nomina, codigo) WHERE l.concepto IN (1, 7, 30, 31, 45, 46) AND " +
                               window)
                      .toLongLong(),
                  earnings);
-        QCOMPARE(m_session->scalar("SELECT sum(r.dias_pagados) FROM recibos AS r WHERE " + window)
+        QCOMPARE(m_session->storedValue("SELECT sum(r.dias_pagados) FROM recibos AS r WHERE " + window)
                      .toInt(),
                  daysPaid);
         QCOMPARE((2 * earnings + daysPaid) / (2 * daysPaid), daily);
@@ -268,7 +268,7 @@ private slots:
         QVERIFY(row >= 0);
         const QDate seniority = QDate::fromString(
             m_session
-                ->scalar(QStringLiteral("SELECT fecha_antiguedad FROM empleados WHERE empresa = "
+                ->storedValue(QStringLiteral("SELECT fecha_antiguedad FROM empleados WHERE empresa = "
                                         "%1 AND codigo = %2")
                              .arg(company)
                              .arg(code))

@@ -169,7 +169,7 @@ private slots:
         }
         const QString table =
             m_session
-                ->scalar("SELECT group_concat(line, char(10)) FROM (SELECT r.empresa || '|' || "
+                ->storedValue("SELECT group_concat(line, char(10)) FROM (SELECT r.empresa || '|' || "
                          "r.nomina || '|' || r.periodo || '|' || r.codigo || '|' || e.nombre || "
                          "'|' || r.fecha_inicio || '|' || r.fecha_fin || '|' || "
                          "CAST(round(r.dias_pagados * 100) AS INTEGER) || '|' || r.sueldo_cent "
