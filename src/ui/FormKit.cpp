@@ -519,11 +519,15 @@ bool bind(QWidget *control, QObject *form, const char *handler)
         return false;
     }
     const QMetaMethod method = form->metaObject()->method(index);
-    auto call = [form, method] { method.invoke(form, Qt::DirectConnection); };
+    return bindCall(control, form, [form, method] { method.invoke(form, Qt::DirectConnection); });
+}
+
+bool bindCall(QWidget *control, QObject *form, std::function<void()> handler)
+{
     if (auto *button = qobject_cast<QAbstractButton *>(control))
-        return static_cast<bool>(onUserChange(button, form, call));
+        return static_cast<bool>(onUserChange(button, form, std::move(handler)));
     if (auto *combo = qobject_cast<QComboBox *>(control))
-        return static_cast<bool>(onUserChange(combo, form, call));
+        return static_cast<bool>(onUserChange(combo, form, std::move(handler)));
     qWarning("FormKit::bind: no user event on %s", control->metaObject()->className());
     return false;
 }

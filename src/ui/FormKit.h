@@ -5,12 +5,14 @@
 #include <QFont>
 #include <QIcon>
 #include <QMetaObject>
+#include <QObject>
 #include <QPixmap>
 #include <QRect>
 #include <QSize>
 #include <QString>
 #include <QStringList>
 
+#include <concepts>
 #include <functional>
 
 class DatePicker;
@@ -20,7 +22,6 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QObject;
 class QProgressBar;
 class QPushButton;
 class QRadioButton;
@@ -151,10 +152,25 @@ QMetaObject::Connection onUserChange(QAbstractButton *button, const QObject *con
 QMetaObject::Connection onUserChange(QComboBox *combo, const QObject *context,
                                      std::function<void()> handler);
 
-// Binds a control's user event to a form's handler given by name ("btnSalirClick"), a
-// slot or invokable method of the form taking no arguments. Buttons, radios and check
-// boxes bind their click, combo boxes the user's choice. False (and a warning) when the
-// form has no such handler or the control has no such event.
+// Binds a control's user event to a handler of the form: buttons, radios and check
+// boxes bind their click, combo boxes the user's choice. The handler runs for as long
+// as the form lives. False (and a warning) when the control has no such event.
+bool bindCall(QWidget *control, QObject *form, std::function<void()> handler);
+
+// The form's handler as a member: bind(btnSalir, this, &TLogin::btnSalirClick). A
+// handler renamed or misspelt does not compile.
+template <typename Form, typename Owner>
+requires std::derived_from<Form, Owner> && std::derived_from<Form, QObject>
+bool bind(QWidget *control, Form *form, void (Owner::*handler)())
+{
+    return bindCall(control, form, [form, handler] { (form->*handler)(); });
+}
+
+// The handler given by name ("btnSalirClick"), a slot or invokable method of the form
+// taking no arguments, for handlers that come from a table (the main window's report
+// buttons take theirs from the permission table, by name as the toolkit's events name
+// them). False (and a warning) when the form has no such handler or the control has
+// no such event.
 bool bind(QWidget *control, QObject *form, const char *handler);
 
 } // namespace FormKit
