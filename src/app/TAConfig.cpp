@@ -69,9 +69,9 @@ void TAConfig::CreateForm()
     m_btnSalir = FormKit::bitmapButton(this, QStringLiteral("btnSalir"), QStringLiteral("Salir"),
                                        QStringLiteral("puertasalida"), 192, 156, 110, 30);
 
-    FormKit::bind(m_chkAutentificacion, this, "chkAutentificacionClick");
-    FormKit::bind(m_btnEmpresa, this, "btnEmpresaClick");
-    FormKit::bind(m_btnSalir, this, "btnSalirClick");
+    FormKit::bind(m_chkAutentificacion, this, &TAConfig::chkAutentificacionClick);
+    FormKit::bind(m_btnEmpresa, this, &TAConfig::btnEmpresaClick);
+    FormKit::bind(m_btnSalir, this, &TAConfig::btnSalirClick);
 }
 
 void TAConfig::FormInitialize()

@@ -82,7 +82,7 @@ void TBusMultiples::CreateForm()
     m_btnSalir = FormKit::bitmapButton(this, QStringLiteral("btnSalir"), QStringLiteral("Salir"),
                                        QStringLiteral("puertasalida"), 332, 192, 100, 30);
     m_btnSalir->setCursor(Qt::ArrowCursor);
-    FormKit::bind(m_btnSalir, this, "btnSalirClick");
+    FormKit::bind(m_btnSalir, this, &TBusMultiples::btnSalirClick);
 }
 
 void TBusMultiples::FormInitialize()

@@ -92,8 +92,8 @@ void TCambioPwd::CreateForm()
     m_btnSalir = FormKit::bitmapButton(this, QStringLiteral("btnSalir"), QStringLiteral("&Salir"),
                                        QStringLiteral("puertasalida"), 176, 168, 110, 30);
     m_btnSalir->setToolTip(QStringLiteral("Cierra la pantalla sin cambiar el password."));
-    FormKit::bind(m_btnCambiar, this, "btnCambiarClick");
-    FormKit::bind(m_btnSalir, this, "btnSalirClick");
+    FormKit::bind(m_btnCambiar, this, &TCambioPwd::btnCambiarClick);
+    FormKit::bind(m_btnSalir, this, &TCambioPwd::btnSalirClick);
 }
 
 void TCambioPwd::FormInitialize()

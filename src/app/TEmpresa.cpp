@@ -77,9 +77,9 @@ void TEmpresa::CreateForm()
     m_btnSalir = FormKit::bitmapButton(this, QStringLiteral("btnSalir"), QStringLiteral("Salir"),
                                        QStringLiteral("puertasalida"), 396, 284, 110, 30);
 
-    FormKit::bind(m_chkTodo, this, "chkTodoChange");
-    FormKit::bind(m_btnAceptar, this, "btnAceptarClick");
-    FormKit::bind(m_btnSalir, this, "btnSalirClick");
+    FormKit::bind(m_chkTodo, this, &TEmpresa::chkTodoChange);
+    FormKit::bind(m_btnAceptar, this, &TEmpresa::btnAceptarClick);
+    FormKit::bind(m_btnSalir, this, &TEmpresa::btnSalirClick);
     // A double click on a cell of the first column toggles the mark.
     connect(m_arrayEmpresa->view(), &QAbstractItemView::doubleClicked, this,
             [this](const QModelIndex &index) {

@@ -50,8 +50,8 @@ void TEncabezadoReportes::CreateForm()
                               QStringLiteral("editar"), 148, 132, 102, 30);
     m_btnSalir = FormKit::bitmapButton(this, QStringLiteral("btnSalir"), QStringLiteral("Salir"),
                                        QStringLiteral("puertasalida"), 256, 132, 102, 30);
-    FormKit::bind(m_btnGuardar, this, "btnGuardarClick");
-    FormKit::bind(m_btnSalir, this, "btnSalirClick");
+    FormKit::bind(m_btnGuardar, this, &TEncabezadoReportes::btnGuardarClick);
+    FormKit::bind(m_btnSalir, this, &TEncabezadoReportes::btnSalirClick);
 }
 
 void TEncabezadoReportes::FormInitialize()

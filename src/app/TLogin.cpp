@@ -101,9 +101,9 @@ void TLogin::CreateForm()
     m_btnEntrar->setDefault(true);
     m_btnEntrar->setAutoDefault(true);
 
-    FormKit::bind(m_btnEntrar, this, "btnEntrarClick");
-    FormKit::bind(m_btnConfigurar, this, "btnConfigurarClick");
-    FormKit::bind(m_btnSalir, this, "btnSalirClick");
+    FormKit::bind(m_btnEntrar, this, &TLogin::btnEntrarClick);
+    FormKit::bind(m_btnConfigurar, this, &TLogin::btnConfigurarClick);
+    FormKit::bind(m_btnSalir, this, &TLogin::btnSalirClick);
     // Enter in either edit is "Entrar".
     connect(m_txtUsuario, &QLineEdit::returnPressed, this, &TLogin::btnEntrarClick);
     connect(m_txtPassword, &QLineEdit::returnPressed, this, &TLogin::btnEntrarClick);

@@ -264,12 +264,12 @@ void TPrincipal::CreateForm()
         "QToolButton:hover { background: rgba(255, 255, 255, 40); border-radius: 4px; }"));
     FormKit::place(m_btnSalir, 948, 624, 46, 62);
 
-    FormKit::bind(m_btnCambiarEmpresa, this, "btnCambiarEmpresaClick");
-    FormKit::bind(m_btnVerEmpresas, this, "btnVerEmpresasClick");
-    FormKit::bind(m_btnVerRP, this, "btnVerRPClick");
-    FormKit::bind(m_btnVerRFC, this, "btnVerRFCClick");
-    FormKit::bind(m_btnConfiguracionReportes, this, "btnConfiguracionReportesClick");
-    FormKit::bind(m_btnSalir, this, "btnSalirClick");
+    FormKit::bind(m_btnCambiarEmpresa, this, &TPrincipal::btnCambiarEmpresaClick);
+    FormKit::bind(m_btnVerEmpresas, this, &TPrincipal::btnVerEmpresasClick);
+    FormKit::bind(m_btnVerRP, this, &TPrincipal::btnVerRPClick);
+    FormKit::bind(m_btnVerRFC, this, &TPrincipal::btnVerRFCClick);
+    FormKit::bind(m_btnConfiguracionReportes, this, &TPrincipal::btnConfiguracionReportesClick);
+    FormKit::bind(m_btnSalir, this, &TPrincipal::btnSalirClick);
 
     CreateMenu();
     // The client area is the design's, below the menu bar.

@@ -46,8 +46,8 @@ void frmBitacora::CreateForm()
                                        QString(), 32, 108, 102, 34);
     m_oBtnBmp2 = FormKit::bitmapButton(this, QStringLiteral("oBtnBmp2"), QStringLiteral("Salir"),
                                        QString(), 144, 108, 102, 34);
-    FormKit::bind(m_oBtnBmp1, this, "BtnBmp1Click");
-    FormKit::bind(m_oBtnBmp2, this, "BtnBmp2Click");
+    FormKit::bind(m_oBtnBmp1, this, &frmBitacora::BtnBmp1Click);
+    FormKit::bind(m_oBtnBmp2, this, &frmBitacora::BtnBmp2Click);
 }
 
 void frmBitacora::BtnBmp1Click()

@@ -43,8 +43,8 @@ void frmNuevoPassword::CreateForm()
                                      24, 152, 122, 34);
     m_oButton2 = FormKit::pushButton(this, QStringLiteral("oButton2"), QStringLiteral("Salir"), 152,
                                      152, 118, 34);
-    FormKit::bind(m_oButton1, this, "Button1Click");
-    FormKit::bind(m_oButton2, this, "Button2Click");
+    FormKit::bind(m_oButton1, this, &frmNuevoPassword::Button1Click);
+    FormKit::bind(m_oButton2, this, &frmNuevoPassword::Button2Click);
 }
 
 void frmNuevoPassword::Button1Click()

@@ -49,8 +49,8 @@ void frmOtrasOpciones::CreateForm()
                                      284, 40, 130, 26);
     m_oButton2 = FormKit::pushButton(this, QStringLiteral("oButton2"), QStringLiteral("Salir"), 284,
                                      72, 130, 26);
-    FormKit::bind(m_oButton1, this, "Button1Click");
-    FormKit::bind(m_oButton2, this, "Button2Click");
+    FormKit::bind(m_oButton1, this, &frmOtrasOpciones::Button1Click);
+    FormKit::bind(m_oButton2, this, &frmOtrasOpciones::Button2Click);
 }
 
 void frmOtrasOpciones::FormInitialize()

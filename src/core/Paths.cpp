@@ -20,9 +20,8 @@ QString resolve(const QString &name)
 {
     QString normal = name;
     normal.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    const QString absolute = QDir::cleanPath(QFileInfo(normal).isAbsolute()
-                                                 ? normal
-                                                 : workDir() + QLatin1Char('/') + normal);
+    const QString absolute = QDir::cleanPath(
+        QFileInfo(normal).isAbsolute() ? normal : workDir() + QLatin1Char('/') + normal);
     if (QFileInfo::exists(absolute))
         return absolute;
 
@@ -65,10 +64,10 @@ Result<QString> archivoEnCarpeta(const QString &folder, const QString &nombre)
                      nombre};
     };
     QString base = nombre;
-    base = base.mid(std::max(base.lastIndexOf(QLatin1Char('/')),
-                             base.lastIndexOf(QLatin1Char('\\'))) +
-                    1)
-               .trimmed();
+    base =
+        base.mid(std::max(base.lastIndexOf(QLatin1Char('/')), base.lastIndexOf(QLatin1Char('\\'))) +
+                 1)
+            .trimmed();
     for (QChar &c : base) {
         if (c.unicode() < 0x20 || c.unicode() == 0x7F)
             return refused(QStringLiteral("lleva caracteres de control"));
@@ -80,6 +79,77 @@ Result<QString> archivoEnCarpeta(const QString &folder, const QString &nombre)
     if (base.toUtf8().size() > 255)
         return refused(QStringLiteral("es demasiado largo"));
     return QDir(folder).filePath(base);
+}
+
+QString pdfDeReporte(const QString &base)
+{
+    QString target = base + QStringLiteral(".PDF");
+    target.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (QFileInfo(target).isRelative())
+        target = QDir(workDir()).filePath(target);
+    return target;
+}
+
+namespace {
+
+// A database value that is part of a name, not a name: a separator in it would
+// silently drop what stands before it, so it is refused instead.
+Result<QString> parte(const QString &valor, const QString &nombre)
+{
+    const QString limpio = valor.trimmed();
+    if (limpio.contains(QLatin1Char('/')) || limpio.contains(QLatin1Char('\\')))
+        return Error{QStringLiteral("El nombre de archivo «%1» que trae la base de datos no se "
+                                    "puede usar: lleva separadores de carpeta.")
+                         .arg(nombre),
+                     valor};
+    if (limpio.isEmpty())
+        return Error{QStringLiteral("El nombre de archivo «%1» que trae la base de datos no se "
+                                    "puede usar: le falta el dato que lo distingue.")
+                         .arg(nombre),
+                     valor};
+    return limpio;
+}
+
+} // namespace
+
+Result<QString> baseReciboCorreo(const QString &codigo)
+{
+    const QString nombre = QStringLiteral("ReciboZUNT_") + codigo.trimmed();
+    const Result<QString> code = parte(codigo, nombre);
+    if (!code)
+        return code.error();
+    return archivoEnCarpeta(workDir(), QStringLiteral("ReciboZUNT_") + *code);
+}
+
+Result<QString> reciboCorreo(const QString &codigo)
+{
+    const Result<QString> base = baseReciboCorreo(codigo);
+    if (!base)
+        return base.error();
+    return pdfDeReporte(*base);
+}
+
+QString carpetaCfdi()
+{
+    return resolve(QStringLiteral("XMLtmp"));
+}
+
+Result<QString> archivoCfdi(const QString &nombre)
+{
+    return archivoEnCarpeta(carpetaCfdi(), nombre);
+}
+
+Result<QString> archivoSat(const QString &rfc, const QDate &fecha)
+{
+    const QString dia = fecha.toString(QStringLiteral("ddMMyyyy"));
+    const QString nombre = rfc.trimmed() + dia + QStringLiteral("_01.TXT");
+    const Result<QString> clave = parte(rfc, nombre);
+    if (!clave)
+        return clave.error();
+    if (!fecha.isValid())
+        return Error{
+            QStringLiteral("El archivo SAT de «%1» necesita una fecha válida.").arg(*clave), rfc};
+    return archivoEnCarpeta(workDir(), *clave + dia + QStringLiteral("_01.TXT"));
 }
 
 } // namespace Paths

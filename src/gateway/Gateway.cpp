@@ -1,9 +1,36 @@
 #include "gateway/Gateway.h"
 
 #include "core/AppData.h"
+#include "core/Messages.h"
 #include "gateway/TAdoDataSource.h"
 
 namespace Gateway {
+
+namespace {
+
+// The statement, or the builder's reason shown in a stop box and kept in status.
+std::optional<BuiltStatement> build(const StatementBuilder &builder, Status *status)
+{
+    Result<BuiltStatement> built = builder.build();
+    if (!built) {
+        MsgStop(built.error().message);
+        if (status)
+            status->setFailure(built.error());
+        return std::nullopt;
+    }
+    return std::move(built).value();
+}
+
+// Runs the statement and records a refusal by the database in status.
+std::unique_ptr<TSQLQuery> run(const BuiltStatement &statement, Status *status)
+{
+    auto query = runQuery(statement);
+    if (query->failed() && status)
+        status->setFailure(query->error());
+    return query;
+}
+
+} // namespace
 
 std::unique_ptr<TSQLQuery> runQuery(const BuiltStatement &statement, const QString &process)
 {
@@ -12,39 +39,41 @@ std::unique_ptr<TSQLQuery> runQuery(const BuiltStatement &statement, const QStri
     return query;
 }
 
-RowSet rowSet(const StatementBuilder &builder)
+Rows rowSet(const StatementBuilder &builder)
 {
-    RowSet rows;
-    const auto statement = buildOrReport(builder);
+    Rows rows;
+    const auto statement = build(builder, &rows);
     if (!statement)
         return rows;
-    auto query = runQuery(*statement);
+    auto query = run(*statement, &rows);
     if (query->RecCount() > 0) {
-        rows = query->GetRows();
+        static_cast<RowSet &>(rows) = query->GetRows();
         query->Close();
     }
     return rows;
 }
 
-std::unique_ptr<TSQLQuery> queryOrNothing(const StatementBuilder &builder)
+Query queryOrNothing(const StatementBuilder &builder)
 {
-    const auto statement = buildOrReport(builder);
+    Query result;
+    const auto statement = build(builder, &result);
     if (!statement)
-        return nullptr;
-    auto query = runQuery(*statement);
+        return result;
+    auto query = run(*statement, &result);
     if (query->RecCount() <= 0)
-        return nullptr;
+        return result;
     query->GoTop();
-    return query;
+    static_cast<std::unique_ptr<TSQLQuery> &>(result) = std::move(query);
+    return result;
 }
 
 RowSetOrQuery rowSetOrQuery(const StatementBuilder &builder, bool report)
 {
     RowSetOrQuery result;
-    const auto statement = buildOrReport(builder);
+    const auto statement = build(builder, &result);
     if (!statement)
         return result;
-    auto query = runQuery(*statement);
+    auto query = run(*statement, &result);
     if (query->RecCount() <= 0)
         return result;
     RowSet rows = query->GetRows();
@@ -55,17 +84,17 @@ RowSetOrQuery rowSetOrQuery(const StatementBuilder &builder, bool report)
     return result;
 }
 
-bool exists(const StatementBuilder &builder)
+bool exists(const StatementBuilder &builder, Status *status)
 {
-    const auto statement = buildOrReport(builder);
+    const auto statement = build(builder, status);
     if (!statement)
         return false;
-    return runQuery(*statement)->RecCount() > 0;
+    return run(*statement, status)->RecCount() > 0;
 }
 
 bool command(const StatementBuilder &builder)
 {
-    const auto statement = buildOrReport(builder);
+    const auto statement = build(builder, nullptr);
     if (!statement)
         return false;
     if (!appData().oAdo) {
@@ -73,6 +102,15 @@ bool command(const StatementBuilder &builder)
         return false;
     }
     return appData().oAdo->Execute(*statement);
+}
+
+QString listaNominas(const QStringList &kinds)
+{
+    QStringList quoted;
+    quoted.reserve(kinds.size());
+    for (const QString &kind : kinds)
+        quoted.append(QLatin1Char('\'') + kind + QLatin1Char('\''));
+    return quoted.join(QLatin1Char(','));
 }
 
 } // namespace Gateway

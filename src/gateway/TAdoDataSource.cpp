@@ -61,15 +61,21 @@ void TAdoDataSource::setConnected(bool connected)
     if (lConnected())
         return;
     QList<ProviderError> errors;
+    open(&errors);
+}
+
+bool TAdoDataSource::open(QList<ProviderError> *errors)
+{
     if (!m_backend) {
-        errors.append({QStringLiteral("No hay datos de conexión: indique el servidor y la base de "
-                                      "datos en la configuración."),
-                       0});
-    } else if (m_backend->open(&errors)) {
-        return;
+        errors->append({QStringLiteral("No hay datos de conexión: indique el servidor y la base "
+                                       "de datos en la configuración."),
+                        0});
+    } else if (m_backend->open(errors)) {
+        return true;
     }
-    showErrors(QStringLiteral("ADODB:Connection:Open"), errors,
+    showErrors(QStringLiteral("ADODB:Connection:Open"), *errors,
                QStringLiteral("TAdoDataSource:lConnected"));
+    return false;
 }
 
 bool TAdoDataSource::Execute(const QString &statement)
@@ -101,11 +107,8 @@ Outcome TAdoDataSource::query(const BuiltStatement &statement, const QString &ro
 {
     Outcome failed;
     failed.ok = false;
-    if (!lConnected()) {
-        setConnected(true); // shows its own box when it cannot
-        if (!lConnected())
-            return failed;
-    }
+    if (!lConnected() && !open(&failed.errors)) // shows its own box when it cannot
+        return failed;
     trace(statement.traced);
     Outcome outcome = m_backend->run(statement.text, true);
     if (!outcome.ok)

@@ -65,6 +65,8 @@ public:
     static void showClosed(const QString &routine);
 
 private:
+    // Opens the connection; a failure is shown and its errors kept in errors.
+    bool open(QList<ProviderError> *errors);
     void trace(const QString &text);
 
     std::unique_ptr<Backend> m_backend;

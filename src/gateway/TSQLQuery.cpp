@@ -26,11 +26,21 @@ TSQLQuery &TSQLQuery::Create()
         // No connection at all: the same as a closed one.
         TAdoDataSource::showClosed(QStringLiteral("TSQLQuery:Create"));
         m_failed = true;
+        m_error = Error{QStringLiteral("Connection closed"), m_statement.traced};
         m_open = false;
         return *this;
     }
     Outcome outcome = m_dataSource->query(m_statement, QStringLiteral("TSQLQuery:Create"));
     m_failed = !outcome.ok;
+    m_error = Error();
+    if (m_failed) {
+        QStringList descriptions;
+        for (const ProviderError &error : outcome.errors)
+            descriptions.append(error.description);
+        m_error = Error{descriptions.join(QLatin1Char('\n')), m_statement.traced};
+        if (m_error.message.isEmpty())
+            m_error.message = QStringLiteral("Error desconocido del proveedor.");
+    }
     m_open = outcome.ok;
     m_hasResultSet = outcome.ok && outcome.hasResultSet;
     if (outcome.ok) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Result.h"
 #include "gateway/Backend.h"
 #include "gateway/StatementBuilder.h"
 
@@ -53,6 +54,9 @@ public:
     const RowSet &allRows() const { return m_rows; }
 
     bool failed() const { return m_failed; }
+    // Why it failed, in the words of the error box (the database's
+    // descriptions), with the statement as traced as detail. Only when failed().
+    const Error &error() const { return m_error; }
     bool hasResultSet() const { return m_hasResultSet; }
     const QString &cSelect() const { return m_statement.text; }
     const QString &cProcess() const { return m_process; }
@@ -67,5 +71,6 @@ private:
     bool m_open = false;
     bool m_closed = false;
     bool m_failed = false;
+    Error m_error;
     bool m_hasResultSet = false;
 };

@@ -5,7 +5,7 @@
 
 // --- self-service site --------------------------------------------------------------------
 
-RowSet mdlData::ObtenAdminDrelmoOtrasOpciones() const
+Gateway::Rows mdlData::ObtenAdminDrelmoOtrasOpciones() const
 {
     return Gateway::rowSet(
         StatementBuilder(QStringLiteral(" exec dbo.ObtenAdminDrelmoOtrasOpciones ")));
@@ -20,7 +20,7 @@ void mdlData::ModificaAdminDrelmoOtrasOpciones(const QString &cTodas_Emps,
                          .arg("autoriza", cAutoriza));
 }
 
-RowSet mdlData::ObtenAdminDrelmoEmpleadosActivos(const QVariant &nFiltro) const
+Gateway::Rows mdlData::ObtenAdminDrelmoEmpleadosActivos(const QVariant &nFiltro) const
 {
     return Gateway::rowSet(
         StatementBuilder(
@@ -54,13 +54,13 @@ mdlData::Query mdlData::ObtenAdminDrelmoEmpleadosAccesos(const QString &dInicio,
 
 // --- receipts issued ----------------------------------------------------------------------
 
-RowSet mdlData::ObtieneQuelvaroRecibosImpresosTiposNom() const
+Gateway::Rows mdlData::ObtieneQuelvaroRecibosImpresosTiposNom() const
 {
     return Gateway::rowSet(StatementBuilder(
         QStringLiteral(" exec dbo.ObtieneQuelvaroRecibosImpresosTiposNom {key:trim}")));
 }
 
-RowSet mdlData::ObtieneQuelvaroRecibosImpresosEjercicios(const QVariant &nTipoNom) const
+Gateway::Rows mdlData::ObtieneQuelvaroRecibosImpresosEjercicios(const QVariant &nTipoNom) const
 {
     return Gateway::rowSet(
         StatementBuilder(QStringLiteral(" exec dbo.ObtieneQuelvaroRecibosImpresosEjercicios"
@@ -68,8 +68,8 @@ RowSet mdlData::ObtieneQuelvaroRecibosImpresosEjercicios(const QVariant &nTipoNo
             .arg("tipo", nTipoNom));
 }
 
-RowSet mdlData::ObtieneQuelvaroRecibosImpresosPeriodos(const QVariant &nTipoNom,
-                                                       const QVariant &nAyo_Operacion) const
+Gateway::Rows mdlData::ObtieneQuelvaroRecibosImpresosPeriodos(const QVariant &nTipoNom,
+                                                              const QVariant &nAyo_Operacion) const
 {
     return Gateway::rowSet(
         StatementBuilder(QStringLiteral(" exec dbo.ObtieneQuelvaroRecibosImpresosPeriodos "
@@ -78,9 +78,9 @@ RowSet mdlData::ObtieneQuelvaroRecibosImpresosPeriodos(const QVariant &nTipoNom,
             .arg("ayo", nAyo_Operacion));
 }
 
-RowSet mdlData::ObtieneQuelvaroRecibosImpresosNominas(const QVariant &nTipoNom,
-                                                      const QVariant &nAyo_Operacion,
-                                                      const QVariant &nPeriodo) const
+Gateway::Rows mdlData::ObtieneQuelvaroRecibosImpresosNominas(const QVariant &nTipoNom,
+                                                             const QVariant &nAyo_Operacion,
+                                                             const QVariant &nPeriodo) const
 {
     return Gateway::rowSet(
         StatementBuilder(QStringLiteral(" exec dbo.ObtieneQuelvaroRecibosImpresosNominas "
@@ -114,8 +114,8 @@ mdlData::ObtieneQuelvaroRecibosImpresos(const QVariant &nTipoNom, const QVariant
 
 mdlData::Query mdlData::quelvaroDetalladoConceptos(const QVariant &nTipoNom,
                                                    const QVariant &nAyo_Operacion,
-                                                   const QVariant &nPeriodo, const QString &cNomina,
-                                                   const QString &cMes,
+                                                   const QVariant &nPeriodo,
+                                                   const QStringList &nominas, const QString &cMes,
                                                    const QVariant &nTipoReporte) const
 {
     return Gateway::queryOrNothing(
@@ -123,7 +123,7 @@ mdlData::Query mdlData::quelvaroDetalladoConceptos(const QVariant &nTipoNom,
                                         "{nominas:trim}',{ayo:trim},{periodo:trim},'{mes:trim}',"
                                         "{reporte:trim},'{encabezado:trim}',{key:trim}"))
             .arg("tipo", nTipoNom)
-            .arg("nominas", cNomina)
+            .arg("nominas", Gateway::listaNominas(nominas))
             .arg("ayo", nAyo_Operacion)
             .arg("periodo", nPeriodo)
             .arg("mes", cMes)

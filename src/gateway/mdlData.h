@@ -4,6 +4,7 @@
 #include "gateway/Gateway.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <memory>
@@ -22,21 +23,22 @@ class TSQLQuery;
 // where the statement takes a number stops the statement (with a message)
 // before anything is sent. Texts placed between quotes keep a quote they
 // hold. A database failure has been shown when the operation returns; the
+// rows and queries tell it from no rows (failed(), Gateway::Status); the
 // commands report nothing to their callers.
 class mdlData
 {
 public:
-    using Query = std::unique_ptr<TSQLQuery>;
+    using Query = Gateway::Query;
 
     // --- self-service site ----------------------------------------------------------------
 
     // One row: 1 "S" options for every company / "N", 2 "A" or "O", the authorization mode.
-    RowSet ObtenAdminDrelmoOtrasOpciones() const;
+    Gateway::Rows ObtenAdminDrelmoOtrasOpciones() const;
     void ModificaAdminDrelmoOtrasOpciones(const QString &cTodas_Emps,
                                           const QString &cAutoriza) const;
     // nFiltro 1 employed, 2 left, 3 all. 1 company, 2 code, 3 name, 4 '' (the
     // mark's column), 5 selection flag "S" or "N".
-    RowSet ObtenAdminDrelmoEmpleadosActivos(const QVariant &nFiltro) const;
+    Gateway::Rows ObtenAdminDrelmoEmpleadosActivos(const QVariant &nFiltro) const;
     // cCodigos: the codes joined by commas, "105,2231"; cNewPwd: the new
     // password already scrambled, or "Null" for each employee's RFC. The
     // password never appears in the trace or in an error box.
@@ -47,13 +49,13 @@ public:
     // --- receipts issued ------------------------------------------------------------------
 
     // Column 1 of each fills a list: payroll type numbers, years, periods, payroll kinds.
-    RowSet ObtieneQuelvaroRecibosImpresosTiposNom() const;
-    RowSet ObtieneQuelvaroRecibosImpresosEjercicios(const QVariant &nTipoNom) const;
-    RowSet ObtieneQuelvaroRecibosImpresosPeriodos(const QVariant &nTipoNom,
-                                                  const QVariant &nAyo_Operacion) const;
-    RowSet ObtieneQuelvaroRecibosImpresosNominas(const QVariant &nTipoNom,
-                                                 const QVariant &nAyo_Operacion,
-                                                 const QVariant &nPeriodo) const;
+    Gateway::Rows ObtieneQuelvaroRecibosImpresosTiposNom() const;
+    Gateway::Rows ObtieneQuelvaroRecibosImpresosEjercicios(const QVariant &nTipoNom) const;
+    Gateway::Rows ObtieneQuelvaroRecibosImpresosPeriodos(const QVariant &nTipoNom,
+                                                         const QVariant &nAyo_Operacion) const;
+    Gateway::Rows ObtieneQuelvaroRecibosImpresosNominas(const QVariant &nTipoNom,
+                                                        const QVariant &nAyo_Operacion,
+                                                        const QVariant &nPeriodo) const;
     // nGrupo 1 department, 2 position, 3 supervisor; nReporte 1 to 7 and cTodos
     // "S" / "N" as the CFDI movements window's report kinds.
     Query ObtieneQuelvaroRecibosImpresos(const QVariant &nTipoNom, const QVariant &nAyo_Operacion,
@@ -63,10 +65,9 @@ public:
 
     // --- payroll reports ------------------------------------------------------------------
 
-    // cNomina lists the payroll kinds, each in quotes, as the procedure is to
-    // receive them: 'ORD','FIN'. The statement doubles those quotes itself.
-    // The report header's company name goes along.
+    // nominas: the payroll kinds ("ORD", "FIN"), as Gateway::listaNominas
+    // sends them. The report header's company name goes along.
     Query quelvaroDetalladoConceptos(const QVariant &nTipoNom, const QVariant &nAyo_Operacion,
-                                     const QVariant &nPeriodo, const QString &cNomina,
+                                     const QVariant &nPeriodo, const QStringList &nominas,
                                      const QString &cMes, const QVariant &nTipoReporte) const;
 };

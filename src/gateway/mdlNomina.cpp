@@ -35,7 +35,7 @@ mdlNomina::Query mdlNomina::obtenInformeEjecutivoVacio(const QString &nombreProc
             .arg("nombre", nombreProcedimiento));
 }
 
-RowSet mdlNomina::obtenInformeEjecutivoMes() const
+Gateway::Rows mdlNomina::obtenInformeEjecutivoMes() const
 {
     return Gateway::rowSet(StatementBuilder(QStringLiteral("exec getInformeEjecutivoMes {key}")));
 }
@@ -84,7 +84,7 @@ mdlNomina::Query mdlNomina::obtenInformeEjecutivoAccesosVacio() const
 
 // --- lists, hours, IMSS, liability --------------------------------------------------------
 
-RowSet mdlNomina::obtenYearsOperacion() const
+Gateway::Rows mdlNomina::obtenYearsOperacion() const
 {
     return Gateway::rowSet(StatementBuilder(QStringLiteral("exec QuelvaroGetOperationYears ")));
 }
@@ -145,7 +145,7 @@ mdlNomina::Query mdlNomina::obtenPasivoLaboral(const QString &fecha, const QStri
             .arg("tiempo", tiempo));
 }
 
-RowSet mdlNomina::obtenComparaParaPasivo(const QString &dFecha) const
+Gateway::Rows mdlNomina::obtenComparaParaPasivo(const QString &dFecha) const
 {
     return Gateway::rowSet(
         StatementBuilder(
@@ -166,7 +166,7 @@ RowSet mdlNomina::obtenComparaParaPasivo(const QString &dFecha) const
 
 // --- incidents, salary audit, IMSS movements ----------------------------------------------
 
-RowSet mdlNomina::obtenConceptosDeIncidencias() const
+Gateway::Rows mdlNomina::obtenConceptosDeIncidencias() const
 {
     return Gateway::rowSet(
         StatementBuilder(QStringLiteral("exec QuelvaroGetConceptosDeIncidencias ")));
@@ -242,7 +242,7 @@ mdlNomina::obtenHistoricoMovs(const QDate &dInicio, const QDate &dTermino, const
         asQuery);
 }
 
-RowSet mdlNomina::Obten_QuelvaroTiposNomina() const
+Gateway::Rows mdlNomina::Obten_QuelvaroTiposNomina() const
 {
     return Gateway::rowSet(
         StatementBuilder(QStringLiteral("exec dbo.Obten_QuelvaroTiposNomina {key:trim}")));
@@ -250,13 +250,13 @@ RowSet mdlNomina::Obten_QuelvaroTiposNomina() const
 
 // --- payroll receipts ---------------------------------------------------------------------
 
-RowSet mdlNomina::obtenAyosRecibos() const
+Gateway::Rows mdlNomina::obtenAyosRecibos() const
 {
     return Gateway::rowSet(
         StatementBuilder(QStringLiteral(" exec QuelvaroObtenListadoAñosRecibos {key:trim}")));
 }
 
-RowSet mdlNomina::obtenTiposnomRecibos(const QVariant &nAyo) const
+Gateway::Rows mdlNomina::obtenTiposnomRecibos(const QVariant &nAyo) const
 {
     return Gateway::rowSet(
         StatementBuilder(
@@ -264,7 +264,7 @@ RowSet mdlNomina::obtenTiposnomRecibos(const QVariant &nAyo) const
             .arg("nAyo", nAyo));
 }
 
-RowSet mdlNomina::obtenPeriodosRecibos(const QVariant &nAyo, const QVariant &nTipoNom) const
+Gateway::Rows mdlNomina::obtenPeriodosRecibos(const QVariant &nAyo, const QVariant &nTipoNom) const
 {
     return Gateway::rowSet(
         StatementBuilder(
@@ -295,9 +295,10 @@ StatementBuilder listadoRecibos(const QString &agi, const QString &fdo, const QS
 
 } // namespace
 
-RowSet mdlNomina::obtenListadoRecibos(const QString &agi, const QString &fdo, const QString &otr,
-                                      const QVariant &nTipoNom, const QVariant &nAyo,
-                                      const QVariant &nPeriodoI, const QVariant &nPeriodoF) const
+Gateway::Rows mdlNomina::obtenListadoRecibos(const QString &agi, const QString &fdo,
+                                             const QString &otr, const QVariant &nTipoNom,
+                                             const QVariant &nAyo, const QVariant &nPeriodoI,
+                                             const QVariant &nPeriodoF) const
 {
     return Gateway::rowSet(listadoRecibos(agi, fdo, otr, nTipoNom, nAyo, nPeriodoI, nPeriodoF));
 }
@@ -330,7 +331,7 @@ mdlNomina::Query mdlNomina::obtenReportesRecibo(const QString &nomina, const QVa
 
 // --- mail settings ------------------------------------------------------------------------
 
-RowSet mdlNomina::obtenConfiguraEmail() const
+Gateway::Rows mdlNomina::obtenConfiguraEmail() const
 {
     return Gateway::rowSet(StatementBuilder(QStringLiteral("exec getConfiguraMail ")));
 }
@@ -366,7 +367,7 @@ bool mdlNomina::updateConfiguraEmail(const QString &servidor, const QString &mai
 
 // --- payroll reports folder ---------------------------------------------------------------
 
-RowSet mdlNomina::obtenReportesAyos(const QVariant &nReport) const
+Gateway::Rows mdlNomina::obtenReportesAyos(const QVariant &nReport) const
 {
     return Gateway::rowSet(
         StatementBuilder(
@@ -374,7 +375,7 @@ RowSet mdlNomina::obtenReportesAyos(const QVariant &nReport) const
             .arg("nReport", nReport));
 }
 
-RowSet mdlNomina::obtenReportesTiposnom(const QVariant &nAyo, const QVariant &nReport) const
+Gateway::Rows mdlNomina::obtenReportesTiposnom(const QVariant &nAyo, const QVariant &nReport) const
 {
     return Gateway::rowSet(
         StatementBuilder(QStringLiteral(" exec Obten_QuelvaroTiposnomReportes {key:trim},"
@@ -383,8 +384,8 @@ RowSet mdlNomina::obtenReportesTiposnom(const QVariant &nAyo, const QVariant &nR
             .arg("nReport", nReport));
 }
 
-RowSet mdlNomina::obtenReportesPeriodos(const QVariant &nTipoNom, const QVariant &nAyo,
-                                        const QVariant &nReport) const
+Gateway::Rows mdlNomina::obtenReportesPeriodos(const QVariant &nTipoNom, const QVariant &nAyo,
+                                               const QVariant &nReport) const
 {
     return Gateway::rowSet(
         StatementBuilder(QStringLiteral(" exec Obten_QuelvaroPeriodosReportes {nTipoNom:trim},"
@@ -394,7 +395,7 @@ RowSet mdlNomina::obtenReportesPeriodos(const QVariant &nTipoNom, const QVariant
             .arg("nReport", nReport));
 }
 
-RowSet mdlNomina::obtenReportesMeses(const QVariant &nAyo, const QVariant &nReport) const
+Gateway::Rows mdlNomina::obtenReportesMeses(const QVariant &nAyo, const QVariant &nReport) const
 {
     return Gateway::rowSet(
         StatementBuilder(
@@ -461,7 +462,7 @@ mdlNomina::Query mdlNomina::obtenReportesSabanaCentros(const QVariant &nTipoNom,
                                                        const QVariant &nPeriodo,
                                                        const QVariant &nAyo, const QString &cMes,
                                                        const QString &cTipo,
-                                                       const QString &cNominas) const
+                                                       const QStringList &nominas) const
 {
     return Gateway::queryOrNothing(
         StatementBuilder(
@@ -473,7 +474,7 @@ mdlNomina::Query mdlNomina::obtenReportesSabanaCentros(const QVariant &nTipoNom,
             .arg("nAyo", nAyo)
             .arg("cMes", cMes)
             .arg("cTipo", cTipo)
-            .arg("cNominas", cNominas));
+            .arg("cNominas", Gateway::listaNominas(nominas)));
 }
 
 mdlNomina::Query mdlNomina::obtenReportesTiempoExtraEmpleado(const QVariant &nTipoNom,
@@ -531,7 +532,7 @@ mdlNomina::Query mdlNomina::obtenReportesUltimoMS(const QVariant &nTipoNom,
 
 mdlNomina::Query mdlNomina::obtenReportesPoliza(const QVariant &nTipoNom, const QVariant &nPeriodo,
                                                 const QVariant &nAyo, const QString &cMes,
-                                                const QString &cNominas,
+                                                const QStringList &nominas,
                                                 const QVariant &nTipoReporte) const
 {
     return Gateway::queryOrNothing(
@@ -543,16 +544,15 @@ mdlNomina::Query mdlNomina::obtenReportesPoliza(const QVariant &nTipoNom, const 
             .arg("nPeriodo", nPeriodo)
             .arg("nAyo", nAyo)
             .arg("cMes", cMes)
-            .arg("cNominas", cNominas)
+            .arg("cNominas", Gateway::listaNominas(nominas))
             .arg("nTipoReporte", nTipoReporte));
 }
 
-mdlNomina::Query mdlNomina::QuelvaroObtenNomina15x11(const QVariant &nTipoNom,
-                                                     const QVariant &nPeriodo,
-                                                     const QVariant &nPeriodo2,
-                                                     const QVariant &nAyo, const QString &cTipo,
-                                                     const QString &cNominas, const QString &cMes,
-                                                     const QVariant &nPeriodoActivo) const
+mdlNomina::Query
+mdlNomina::QuelvaroObtenNomina15x11(const QVariant &nTipoNom, const QVariant &nPeriodo,
+                                    const QVariant &nPeriodo2, const QVariant &nAyo,
+                                    const QString &cTipo, const QStringList &nominas,
+                                    const QString &cMes, const QVariant &nPeriodoActivo) const
 {
     return Gateway::queryOrNothing(
         StatementBuilder(
@@ -564,14 +564,14 @@ mdlNomina::Query mdlNomina::QuelvaroObtenNomina15x11(const QVariant &nTipoNom,
             .arg("nPeriodo2", nPeriodo2)
             .arg("nAyo", nAyo)
             .arg("cTipo", cTipo)
-            .arg("cNominas", cNominas)
+            .arg("cNominas", Gateway::listaNominas(nominas))
             .arg("cMes", cMes)
             .arg("nPeriodoActivo", nPeriodoActivo));
 }
 
 // --- report header, RFC and SAT listings --------------------------------------------------
 
-RowSet mdlNomina::Obten_QuelvaroEncabezados(const QVariant &nEncabezado) const
+Gateway::Rows mdlNomina::Obten_QuelvaroEncabezados(const QVariant &nEncabezado) const
 {
     return Gateway::rowSet(
         StatementBuilder(
@@ -628,17 +628,17 @@ mdlNomina::Query mdlNomina::QuelvaroObtenListadoSAT(const QVariant &nTypeReport,
     return Gateway::queryOrNothing(listadoSat(nTypeReport, cRFCKey));
 }
 
-RowSet mdlNomina::QuelvaroObtenListadoSAT2(const QVariant &nTypeReport,
-                                           const QString &cRFCKey) const
+Gateway::Rows mdlNomina::QuelvaroObtenListadoSAT2(const QVariant &nTypeReport,
+                                                  const QString &cRFCKey) const
 {
     return Gateway::rowSet(listadoSat(nTypeReport, cRFCKey));
 }
 
 // --- CFDI of receipts ---------------------------------------------------------------------
 
-RowSet mdlNomina::obtenArchivosCFDI(const QVariant &empresa, const QVariant &codigo,
-                                    const QString &nomina, const QVariant &periodo,
-                                    const QVariant &nYear) const
+Gateway::Rows mdlNomina::obtenArchivosCFDI(const QVariant &empresa, const QVariant &codigo,
+                                           const QString &nomina, const QVariant &periodo,
+                                           const QVariant &nYear) const
 {
     return Gateway::rowSet(
         recibo("exec existeReciboCFDI {empresa},{codigo},'{nomina}',{periodo},{nYear}", empresa,
@@ -646,11 +646,13 @@ RowSet mdlNomina::obtenArchivosCFDI(const QVariant &empresa, const QVariant &cod
 }
 
 bool mdlNomina::existeRecibo(const QVariant &empresa, const QVariant &codigo, const QString &nomina,
-                             const QVariant &periodo, const QVariant &nYear) const
+                             const QVariant &periodo, const QVariant &nYear,
+                             Gateway::Status *status) const
 {
     return Gateway::exists(
         recibo(" exec existeReciboCFDI {empresa},{codigo},'{nomina}',{periodo},{nYear}", empresa,
-               codigo, nomina, periodo, nYear));
+               codigo, nomina, periodo, nYear),
+        status);
 }
 
 bool mdlNomina::ModificaQuelvaroMarcasRecibos(const QVariant &empresa, const QVariant &codigo,

@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <memory>
@@ -23,7 +24,8 @@ class TSQLQuery;
 //                 flag is set, otherwise the rows
 //
 // A database failure has been shown when the operation returns; the caller
-// sees the result for no rows. Number arguments are QVariants and may equally
+// sees the result for no rows, and failed() on it (Gateway::Status) tells the
+// failure, with its reason, from no rows. Number arguments are QVariants and may equally
 // be texts of digits; a text where the statement takes a number stops the
 // statement (with a message) before anything is sent, so no argument can
 // change what the statement does. Texts placed between quotes keep a quote
@@ -31,7 +33,7 @@ class TSQLQuery;
 class mdlNomina
 {
 public:
-    using Query = std::unique_ptr<TSQLQuery>;
+    using Query = Gateway::Query;
     using RowsOrQuery = Gateway::RowSetOrQuery;
 
     // --- executive summaries -------------------------------------------------------------
@@ -45,7 +47,7 @@ public:
     // One row of zeros in the section's columns, so that a report still prints.
     Query obtenInformeEjecutivoVacio(const QString &nombreProcedimiento) const;
     // 1 year, 2 month of the current executive period.
-    RowSet obtenInformeEjecutivoMes() const;
+    Gateway::Rows obtenInformeEjecutivoMes() const;
     // sistema: "CA", "NO", "RH", "US" or the names "CAPA", "Nomina", "RH", "Usuarios".
     RowsOrQuery obtenInformeEjecutivoTop10(const QVariant &vYear, const QVariant &mes,
                                            const QString &sistema, bool reporte = false) const;
@@ -57,7 +59,7 @@ public:
     // --- lists, hours, IMSS, liability ---------------------------------------------------
 
     // 1 operating year.
-    RowSet obtenYearsOperacion() const;
+    Gateway::Rows obtenYearsOperacion() const;
     Query obtenHorasLaboradas(const QVariant &tipoNomina, const QVariant &periodo1,
                               const QVariant &periodo2, const QVariant &nYear,
                               const QVariant &nOrden1, const QVariant &nOrden2,
@@ -72,12 +74,12 @@ public:
                              const QString &tiempo) const;
     // One row per chosen company: empresa, mes_operacion, MesFecha, ayo_operacion,
     // AyoFecha, Aplica ("S" or "N").
-    RowSet obtenComparaParaPasivo(const QString &dFecha) const;
+    Gateway::Rows obtenComparaParaPasivo(const QString &dFecha) const;
 
     // --- incidents, salary audit, IMSS movements ----------------------------------------
 
     // 1 concept number.
-    RowSet obtenConceptosDeIncidencias() const;
+    Gateway::Rows obtenConceptosDeIncidencias() const;
     // "0" in either means all; the concept goes first in the statement.
     RowsOrQuery obtenHistoricoDeIncidencias(const QVariant &years, const QVariant &concepto,
                                             bool reporte = false) const;
@@ -95,20 +97,20 @@ public:
                                    const QVariant &nValor, const QVariant &nTipoNom,
                                    const QVariant &nTipoEmp) const;
     // 1 payroll type, "01 Semanal".
-    RowSet Obten_QuelvaroTiposNomina() const;
+    Gateway::Rows Obten_QuelvaroTiposNomina() const;
 
     // --- payroll receipts ----------------------------------------------------------------
 
-    RowSet obtenAyosRecibos() const;                         // 1 year
-    RowSet obtenTiposnomRecibos(const QVariant &nAyo) const; // 1 "01 Semanal"
-    RowSet obtenPeriodosRecibos(const QVariant &nAyo,
-                                const QVariant &nTipoNom) const; // 1 period number
+    Gateway::Rows obtenAyosRecibos() const;                         // 1 year
+    Gateway::Rows obtenTiposnomRecibos(const QVariant &nAyo) const; // 1 "01 Semanal"
+    Gateway::Rows obtenPeriodosRecibos(const QVariant &nAyo,
+                                       const QVariant &nTipoNom) const; // 1 period number
     // The fifteen receipt columns: 1 payroll, 2 period, 3 code, 4 name, 5 start
     // and 6 end (texts), 7 days, 8 salary, 9 earnings, 10 deductions, 11 ISR,
     // 12 IMSS, 13 net, 14 e-mail (may be empty or null), 15 company.
-    RowSet obtenListadoRecibos(const QString &agi, const QString &fdo, const QString &otr,
-                               const QVariant &nTipoNom, const QVariant &nAyo,
-                               const QVariant &nPeriodoI, const QVariant &nPeriodoF) const;
+    Gateway::Rows obtenListadoRecibos(const QString &agi, const QString &fdo, const QString &otr,
+                                      const QVariant &nTipoNom, const QVariant &nAyo,
+                                      const QVariant &nPeriodoI, const QVariant &nPeriodoF) const;
     Query obtenReportesListadoRecibos(const QString &agi, const QString &fdo, const QString &otr,
                                       const QVariant &nTipoNom, const QVariant &nAyo,
                                       const QVariant &nPeriodoI, const QVariant &nPeriodoF) const;
@@ -120,7 +122,7 @@ public:
     // --- mail settings -------------------------------------------------------------------
 
     // One row of thirteen texts, or none.
-    RowSet obtenConfiguraEmail() const;
+    Gateway::Rows obtenConfiguraEmail() const;
     // The password never appears in the trace or in an error box.
     bool updateConfiguraEmail(const QString &servidor, const QString &mail, const QString &puerto,
                               const QString &conCopiaPara, const QString &mail_user,
@@ -131,15 +133,16 @@ public:
 
     // --- payroll reports folder ----------------------------------------------------------
     //
-    // cNominas lists the payroll kinds, each in quotes, as the procedure is to
-    // receive them: 'ORD','AGI'. The statement doubles those quotes itself.
+    // nominas: the payroll kinds ("ORD", "AGI"); the statement carries them as
+    // Gateway::listaNominas says.
 
-    RowSet obtenReportesAyos(const QVariant &nReport) const; // 1 year
-    RowSet obtenReportesTiposnom(const QVariant &nAyo,
-                                 const QVariant &nReport) const; // 1 "01 Semanal"
-    RowSet obtenReportesPeriodos(const QVariant &nTipoNom, const QVariant &nAyo,
-                                 const QVariant &nReport) const;                    // 1 "07 ..."
-    RowSet obtenReportesMeses(const QVariant &nAyo, const QVariant &nReport) const; // 1 month
+    Gateway::Rows obtenReportesAyos(const QVariant &nReport) const; // 1 year
+    Gateway::Rows obtenReportesTiposnom(const QVariant &nAyo,
+                                        const QVariant &nReport) const; // 1 "01 Semanal"
+    Gateway::Rows obtenReportesPeriodos(const QVariant &nTipoNom, const QVariant &nAyo,
+                                        const QVariant &nReport) const; // 1 "07 ..."
+    Gateway::Rows obtenReportesMeses(const QVariant &nAyo,
+                                     const QVariant &nReport) const; // 1 month
     Query obtenReportesAusentismos(const QVariant &tipoNom, const QVariant &periodo,
                                    const QVariant &ayo, const QVariant &nTipoReporte) const;
     Query obtenReportesImpuestoEstatal(const QVariant &tipoNom, const QVariant &periodo,
@@ -150,7 +153,7 @@ public:
                                          const QVariant &nAyo, const QString &cMes) const;
     Query obtenReportesSabanaCentros(const QVariant &nTipoNom, const QVariant &nPeriodo,
                                      const QVariant &nAyo, const QString &cMes,
-                                     const QString &cTipo, const QString &cNominas) const;
+                                     const QString &cTipo, const QStringList &nominas) const;
     Query obtenReportesTiempoExtraEmpleado(const QVariant &nTipoNom, const QVariant &nPeriodo,
                                            const QVariant &nAyo, const QString &cMes,
                                            const QVariant &nTipoReporte) const;
@@ -159,30 +162,34 @@ public:
     Query obtenReportesComparativo(const QVariant &nTipoNom, const QVariant &nTipo) const;
     Query obtenReportesUltimoMS(const QVariant &nTipoNom, const QVariant &nAyo) const;
     Query obtenReportesPoliza(const QVariant &nTipoNom, const QVariant &nPeriodo,
-                              const QVariant &nAyo, const QString &cMes, const QString &cNominas,
+                              const QVariant &nAyo, const QString &cMes, const QStringList &nominas,
                               const QVariant &nTipoReporte) const;
     Query QuelvaroObtenNomina15x11(const QVariant &nTipoNom, const QVariant &nPeriodo,
                                    const QVariant &nPeriodo2, const QVariant &nAyo,
-                                   const QString &cTipo, const QString &cNominas,
+                                   const QString &cTipo, const QStringList &nominas,
                                    const QString &cMes, const QVariant &nPeriodoActivo) const;
 
     // --- report header, RFC and SAT listings ---------------------------------------------
 
     // 1 company name, 2 RFC, 3 employer registration.
-    RowSet Obten_QuelvaroEncabezados(const QVariant &nEncabezado) const;
+    Gateway::Rows Obten_QuelvaroEncabezados(const QVariant &nEncabezado) const;
     void Guarda_QuelvaroEncabezados(const QVariant &nLlave, const QString &cNombre,
                                     const QString &cRFC, const QString &cRegPat) const;
     Query QuelvaroObtenRFC() const;
     Query QuelvaroObtenListadoSAT(const QVariant &nTypeReport, const QString &cRFCKey) const;
-    RowSet QuelvaroObtenListadoSAT2(const QVariant &nTypeReport, const QString &cRFCKey) const;
+    Gateway::Rows QuelvaroObtenListadoSAT2(const QVariant &nTypeReport,
+                                           const QString &cRFCKey) const;
 
     // --- CFDI of receipts ----------------------------------------------------------------
 
     // 8 XML text, 9 XML file name, 10 PDF bytes, 11 PDF file name.
-    RowSet obtenArchivosCFDI(const QVariant &empresa, const QVariant &codigo, const QString &nomina,
-                             const QVariant &periodo, const QVariant &nYear) const;
+    Gateway::Rows obtenArchivosCFDI(const QVariant &empresa, const QVariant &codigo,
+                                    const QString &nomina, const QVariant &periodo,
+                                    const QVariant &nYear) const;
+    // A failure is false; status, when given, tells it from no receipt.
     bool existeRecibo(const QVariant &empresa, const QVariant &codigo, const QString &nomina,
-                      const QVariant &periodo, const QVariant &nYear) const;
+                      const QVariant &periodo, const QVariant &nYear,
+                      Gateway::Status *status = nullptr) const;
     // columna: the mark to set, "xmlDescargado" or "descargado".
     bool ModificaQuelvaroMarcasRecibos(const QVariant &empresa, const QVariant &codigo,
                                        const QString &nomina, const QVariant &periodo,

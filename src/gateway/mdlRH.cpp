@@ -16,10 +16,15 @@ bool isReport(const QString &cUso)
 mdlRH::ByUse byUse(const StatementBuilder &builder, const QString &cUso)
 {
     mdlRH::ByUse result;
-    if (isReport(cUso))
-        result.query = Gateway::queryOrNothing(builder);
-    else
-        result.rows = Gateway::rowSet(builder);
+    if (isReport(cUso)) {
+        Gateway::Query query = Gateway::queryOrNothing(builder);
+        static_cast<Gateway::Status &>(result) = query;
+        result.query = std::move(query);
+    } else {
+        Gateway::Rows rows = Gateway::rowSet(builder);
+        static_cast<Gateway::Status &>(result) = rows;
+        result.rows = std::move(rows);
+    }
     return result;
 }
 
@@ -133,7 +138,7 @@ void mdlRH::cabiaTipoGrafica(const QVariant &nTipo) const
             .arg("tipo", nTipo));
 }
 
-RowSet mdlRH::ObtenTipoGrafica() const
+Gateway::Rows mdlRH::ObtenTipoGrafica() const
 {
     return Gateway::rowSet(StatementBuilder(
         QStringLiteral(" SELECT empresa,tipografica FROM rhindicacng WHERE empresa= {company}")));
@@ -229,13 +234,18 @@ mdlRH::Pagos mdlRH::obtenTrabajadoresKardexPagos(const QString &cUso, const QStr
             .arg("detalle", cDet);
     if (isReport(cUso)) {
         Pagos result;
-        result.query = Gateway::queryOrNothing(builder);
+        Gateway::Query query = Gateway::queryOrNothing(builder);
+        static_cast<Gateway::Status &>(result) = query;
+        result.query = std::move(query);
         return result;
     }
-    return separaPagos(Gateway::rowSet(builder));
+    const Gateway::Rows rows = Gateway::rowSet(builder);
+    Pagos result = separaPagos(rows);
+    static_cast<Gateway::Status &>(result) = rows;
+    return result;
 }
 
-RowSet mdlRH::ObtenAyosPeriodos() const
+Gateway::Rows mdlRH::ObtenAyosPeriodos() const
 {
     return Gateway::rowSet(StatementBuilder(
         QStringLiteral(" SELECT DISTINCT cast(ayo_operacion as char(4)) FROM periodos WHERE "

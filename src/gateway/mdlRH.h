@@ -34,7 +34,9 @@ class mdlRH
 public:
     using Query = std::unique_ptr<TSQLQuery>;
 
-    struct ByUse
+    // failed() tells a database failure (or a statement refused before it was
+    // sent) from no rows; see Gateway::Status.
+    struct ByUse : Gateway::Status
     {
         RowSet rows; // the screen's rows
         Query query; // the report's query, on its first row
@@ -44,7 +46,7 @@ public:
     // The payment history for the screen is split in three: every line, the
     // vacation lines (concept 30) and the absence lines (concepts 108 to 111),
     // each in the order of the statement; for the report, the query.
-    struct Pagos
+    struct Pagos : Gateway::Status
     {
         QList<RowSet> listas{RowSet(), RowSet(), RowSet()};
         Query query;
@@ -82,7 +84,7 @@ public:
     // Stores the chart kind (1 pie, 2 lines, 3 bars, 4 points) for the session's company.
     void cabiaTipoGrafica(const QVariant &nTipo) const;
     // 1 company, 2 chart kind; no row when none was stored.
-    RowSet ObtenTipoGrafica() const;
+    Gateway::Rows ObtenTipoGrafica() const;
 
     // --- record card ----------------------------------------------------------------------
 
@@ -107,7 +109,7 @@ public:
                                        const QVariant &nAyoSelIni, const QVariant &nAyoSelFin,
                                        const QString &cFiltro, const QString &cDet) const;
     // 1 operating year as 4-character text, newest first.
-    RowSet ObtenAyosPeriodos() const;
+    Gateway::Rows ObtenAyosPeriodos() const;
 
     // The split of payment lines by their concept (column 3), as the screen shows them.
     static Pagos separaPagos(const RowSet &rows);

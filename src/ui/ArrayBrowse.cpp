@@ -429,10 +429,46 @@ void ArrayBrowse::onCurrentChanged(const QModelIndex &current, const QModelIndex
 {
     m_view->verticalHeader()->viewport()->update();
     const int row = current.isValid() ? m_proxy->mapToSource(current).row() : -1;
+    const int column = current.isValid() ? m_proxy->mapToSource(current).column() : -1;
     if (row != m_lastCurrent) {
         m_lastCurrent = row;
         emit currentRowChanged(row);
     }
+    if (column != m_lastColumn) {
+        m_lastColumn = column;
+        emit currentColumnChanged(column);
+    }
+}
+
+int ArrayBrowse::currentColumn() const
+{
+    const QModelIndex current = m_view->currentIndex();
+    return current.isValid() ? m_proxy->mapToSource(current).column() : -1;
+}
+
+bool ArrayBrowse::setCurrentColumn(int column)
+{
+    const QModelIndex current = m_view->currentIndex();
+    if (!current.isValid() || column < 0 || column >= m_proxy->columnCount() ||
+        m_view->isColumnHidden(column))
+        return false;
+    m_view->setCurrentIndex(m_proxy->index(current.row(), column));
+    return true;
+}
+
+QString ArrayBrowse::currentColumnName() const
+{
+    const int column = currentColumn();
+    if (column < 0)
+        return QString();
+    const ArrayBrowseColumn &c = m_model->column(column);
+    return c.name.isEmpty() ? c.header : c.name;
+}
+
+int ArrayBrowse::currentColumnTag() const
+{
+    const int column = currentColumn();
+    return column < 0 ? 0 : m_model->column(column).tag;
 }
 
 void ArrayBrowse::syncCurrent()

@@ -42,6 +42,17 @@ public:
     int currentRow() const; // -1: none
     bool setCurrentRow(int row);
 
+    // The column of the current cell, by its number among the columns given; -1: none.
+    // The user moves it with a click or the arrow keys.
+    int currentColumn() const;
+    // Makes a shown column the current one, on the current row; false when it is
+    // hidden, out of range, or there is no row.
+    bool setCurrentColumn(int column);
+    // Its field name (the header when the column has none) and its tag; empty / 0
+    // when there is no current column.
+    QString currentColumnName() const;
+    int currentColumnTag() const;
+
     // Opens the editor on a cell of an editable column; false when the row is not shown
     // or the column cannot be edited.
     bool editCell(int row, int column);
@@ -78,6 +89,7 @@ public:
 
 signals:
     void currentRowChanged(int row);
+    void currentColumnChanged(int column);
     void rowDoubleClicked(int row);
     void cellEdited(int row, int column, const QVariant &value);
 
@@ -99,4 +111,5 @@ private:
     QWidget *m_filterBar;
     QList<QLineEdit *> m_filterEdits; // by column; null for hidden and image columns
     int m_lastCurrent = -1;
+    int m_lastColumn = -1;
 };

@@ -29,6 +29,11 @@ struct ArrayBrowseColumn
     bool editable = false;
     // The element of each row this column shows; -1: the element at the column's number.
     int field = -1;
+    // The field's name, as the form asks for the current column ("faltas"); empty: the
+    // header stands for it.
+    QString name;
+    // A number the form gives the column (the indicators' grid: the column to chart).
+    int tag = 0;
     // Set for an image column: the picture of each cell (row number in the row set and
     // the row's values); such cells show no text.
     std::function<QIcon(int row, const Row &values)> image;

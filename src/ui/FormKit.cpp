@@ -1,6 +1,10 @@
 #include "ui/FormKit.h"
 
+#include "ui/ChartView.h"
 #include "ui/DatePicker.h"
+
+#include "core/Paths.h"
+#include "core/Platform.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -15,6 +19,7 @@
 #include <QHash>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMetaMethod>
 #include <QPainter>
 #include <QProgressBar>
@@ -23,7 +28,9 @@
 #include <QRegularExpressionValidator>
 #include <QScreen>
 #include <QSvgRenderer>
+#include <QTextEdit>
 #include <QTimer>
+#include <QUrl>
 
 #include <cmath>
 #include <optional>
@@ -490,6 +497,122 @@ DatePicker *datePicker(QWidget *parent, const QString &name, int left, int top, 
     return w;
 }
 
+void stepProgress(QProgressBar *bar, int step)
+{
+    bar->setValue(std::clamp(bar->value() + step, bar->minimum(), bar->maximum()));
+}
+
+QListWidget *listBox(QWidget *parent, const QString &name, int left, int top, int width, int height,
+                     const QStringList &items)
+{
+    auto *w = named(new QListWidget(parent), name);
+    w->setSelectionMode(QAbstractItemView::SingleSelection);
+    w->addItems(items);
+    if (w->count() > 0)
+        w->setCurrentRow(0);
+    place(w, left, top, width, height);
+    return w;
+}
+
+QLabel *hyperlink(QWidget *parent, const QString &name, const QString &caption, const QString &url,
+                  int left, int top, int width, int height)
+{
+    auto *w = label(parent, name, QString(), left, top, width, height);
+    w->setTextFormat(Qt::RichText);
+    w->setText(
+        QStringLiteral("<a href=\"%1\">%2</a>").arg(url.toHtmlEscaped(), caption.toHtmlEscaped()));
+    w->setOpenExternalLinks(false);
+    w->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    w->setCursor(Qt::PointingHandCursor);
+    if (!url.isEmpty()) {
+        QObject::connect(w, &QLabel::linkActivated, w,
+                         [url] { Platform::shell()->open(QUrl::fromUserInput(url)); });
+    }
+    return w;
+}
+
+bool setImage(QLabel *image, const QString &picture)
+{
+    const QSize size = image->size();
+    QPixmap pm;
+    if (hasPicture(picture)) {
+        pm = pixmap(picture, size);
+    } else if (!picture.trimmed().isEmpty()) {
+        const QPixmap file(Paths::resolve(picture));
+        if (!file.isNull())
+            pm = file.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    }
+    image->setPixmap(pm);
+    return !pm.isNull();
+}
+
+QLabel *image(QWidget *parent, const QString &name, const QString &picture, int left, int top,
+              int width, int height)
+{
+    auto *w = named(new QLabel(parent), name);
+    w->setAlignment(Qt::AlignCenter);
+    place(w, left, top, width, height);
+    setImage(w, picture);
+    return w;
+}
+
+namespace {
+
+// The picture as a pattern that takes any beginning of it.
+QString maskPattern(const QString &picture)
+{
+    QString pattern;
+    for (qsizetype i = picture.size() - 1; i >= 0; --i) {
+        const QChar c = picture.at(i);
+        QString one;
+        if (c == QLatin1Char('9'))
+            one = QStringLiteral("[0-9]");
+        else if (c.toUpper() == QLatin1Char('A'))
+            one = QStringLiteral("\\p{L}");
+        else if (c.toUpper() == QLatin1Char('X'))
+            one = QStringLiteral(".");
+        else
+            one = QRegularExpression::escape(QString(c));
+        pattern = QStringLiteral("(?:") + one + pattern + QStringLiteral(")?");
+    }
+    return pattern;
+}
+
+} // namespace
+
+QLineEdit *maskedEdit(QWidget *parent, const QString &name, const QString &picture,
+                      const QString &text, int left, int top, int width, int height, int maxLength)
+{
+    if (picture == QLatin1String("@!"))
+        return edit(parent, name, text, left, top, width, height, UpperCase, maxLength);
+    const int length =
+        maxLength > 0 ? std::min<int>(maxLength, picture.size()) : static_cast<int>(picture.size());
+    QLineEdit *w = edit(parent, name, QString(), left, top, width, height, NoEditOption, length);
+    w->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(maskPattern(picture.left(length)),
+                           QRegularExpression::UseUnicodePropertiesOption),
+        w));
+    w->setText(text);
+    return w;
+}
+
+QTextEdit *richEdit(QWidget *parent, const QString &name, int left, int top, int width, int height,
+                    bool editable)
+{
+    auto *w = named(new QTextEdit(parent), name);
+    w->setAcceptRichText(false);
+    w->setReadOnly(!editable);
+    place(w, left, top, width, height);
+    return w;
+}
+
+ChartView *chart(QWidget *parent, const QString &name, int left, int top, int width, int height)
+{
+    auto *w = named(new ChartView(parent), name);
+    place(w, left, top, width, height);
+    return w;
+}
+
 // ---- Handlers --------------------------------------------------------------------
 
 QMetaObject::Connection onUserChange(QAbstractButton *button, const QObject *context,
@@ -519,11 +642,15 @@ bool bind(QWidget *control, QObject *form, const char *handler)
         return false;
     }
     const QMetaMethod method = form->metaObject()->method(index);
-    auto call = [form, method] { method.invoke(form, Qt::DirectConnection); };
+    return bindCall(control, form, [form, method] { method.invoke(form, Qt::DirectConnection); });
+}
+
+bool bindCall(QWidget *control, QObject *form, std::function<void()> handler)
+{
     if (auto *button = qobject_cast<QAbstractButton *>(control))
-        return static_cast<bool>(onUserChange(button, form, call));
+        return static_cast<bool>(onUserChange(button, form, std::move(handler)));
     if (auto *combo = qobject_cast<QComboBox *>(control))
-        return static_cast<bool>(onUserChange(combo, form, call));
+        return static_cast<bool>(onUserChange(combo, form, std::move(handler)));
     qWarning("FormKit::bind: no user event on %s", control->metaObject()->className());
     return false;
 }

@@ -5,14 +5,17 @@
 #include <QFont>
 #include <QIcon>
 #include <QMetaObject>
+#include <QObject>
 #include <QPixmap>
 #include <QRect>
 #include <QSize>
 #include <QString>
 #include <QStringList>
 
+#include <concepts>
 #include <functional>
 
+class ChartView;
 class DatePicker;
 class QAbstractButton;
 class QCheckBox;
@@ -20,10 +23,11 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QObject;
+class QListWidget;
 class QProgressBar;
 class QPushButton;
 class QRadioButton;
+class QTextEdit;
 class QWidget;
 
 // Builds forms the way their designs give them: every control named, captioned and
@@ -139,6 +143,42 @@ QProgressBar *progressBar(QWidget *parent, const QString &name, int left, int to
 DatePicker *datePicker(QWidget *parent, const QString &name, int left, int top, int width,
                        int height);
 
+// Advances a progress bar by step, never past its maximum.
+void stepProgress(QProgressBar *bar, int step = 1);
+
+// A list box: one choice among the items; the first item is current when there is one.
+QListWidget *listBox(QWidget *parent, const QString &name, int left, int top, int width, int height,
+                     const QStringList &items = {});
+
+// A hyperlink: the caption as a link. A click opens url through the desktop shell
+// (Platform::shell(), which tests replace with a recorder); with no url the click
+// opens nothing and only what the form binds to the label's linkActivated runs.
+QLabel *hyperlink(QWidget *parent, const QString &name, const QString &caption, const QString &url,
+                  int left, int top, int width, int height);
+
+// An image: the program's picture of that name ("GraficaPay", any letter case) or,
+// when there is none, the picture file at that path (resolved as Paths::resolve),
+// shown within the bounds keeping its proportions. A picture that is found nowhere
+// leaves the image empty; setImage says so by returning false.
+QLabel *image(QWidget *parent, const QString &name, const QString &picture, int left, int top,
+              int width, int height);
+bool setImage(QLabel *image, const QString &picture);
+
+// A masked edit. In the picture, 9 stands for a digit, A for a letter and X for any
+// character; other characters stand for themselves. The edit takes a beginning of
+// the picture and nothing longer ("999": up to three digits). "@!" is no mask but
+// turns the text to upper case (any length, or maxLength when given).
+QLineEdit *maskedEdit(QWidget *parent, const QString &name, const QString &picture,
+                      const QString &text, int left, int top, int width, int height,
+                      int maxLength = 0);
+
+// Rich text: shown as given, read-only unless editable (a mail text the user writes).
+QTextEdit *richEdit(QWidget *parent, const QString &name, int left, int top, int width, int height,
+                    bool editable = false);
+
+// A chart picture (see ChartView), white until the form gives it a chart.
+ChartView *chart(QWidget *parent, const QString &name, int left, int top, int width, int height);
+
 // Selects the whole text whenever the edit gains the focus, by mouse or keyboard.
 void selectAllOnEntry(QLineEdit *edit);
 
@@ -151,10 +191,25 @@ QMetaObject::Connection onUserChange(QAbstractButton *button, const QObject *con
 QMetaObject::Connection onUserChange(QComboBox *combo, const QObject *context,
                                      std::function<void()> handler);
 
-// Binds a control's user event to a form's handler given by name ("btnSalirClick"), a
-// slot or invokable method of the form taking no arguments. Buttons, radios and check
-// boxes bind their click, combo boxes the user's choice. False (and a warning) when the
-// form has no such handler or the control has no such event.
+// Binds a control's user event to a handler of the form: buttons, radios and check
+// boxes bind their click, combo boxes the user's choice. The handler runs for as long
+// as the form lives. False (and a warning) when the control has no such event.
+bool bindCall(QWidget *control, QObject *form, std::function<void()> handler);
+
+// The form's handler as a member: bind(btnSalir, this, &TLogin::btnSalirClick). A
+// handler renamed or misspelt does not compile.
+template <typename Form, typename Owner>
+requires std::derived_from<Form, Owner> && std::derived_from<Form, QObject>
+bool bind(QWidget *control, Form *form, void (Owner::*handler)())
+{
+    return bindCall(control, form, [form, handler] { (form->*handler)(); });
+}
+
+// The handler given by name ("btnSalirClick"), a slot or invokable method of the form
+// taking no arguments, for handlers that come from a table (the main window's report
+// buttons take theirs from the permission table, by name as the toolkit's events name
+// them). False (and a warning) when the form has no such handler or the control has
+// no such event.
 bool bind(QWidget *control, QObject *form, const char *handler);
 
 } // namespace FormKit

@@ -302,6 +302,60 @@ private slots:
         QCOMPARE(spy.last().first().toInt(), -1);
     }
 
+    // The column the user is on: by a click, by the arrow keys (hidden columns are
+    // passed over), with its field name and tag; a signal each time it changes, and
+    // none when only the row changes.
+    void currentColumn()
+    {
+        Columns columns = sampleColumns();
+        for (int i = 0; i < columns.size(); ++i)
+            columns[i].tag = i + 1;
+        columns[2].name = QStringLiteral("importe");
+        columns[3].hidden = true;
+        ArrayBrowse grid;
+        grid.setColumns(columns);
+        QSignalSpy spy(&grid, &ArrayBrowse::currentColumnChanged);
+        grid.setRows(sampleRows());
+        grid.resize(600, 300);
+        grid.show();
+        QCOMPARE(grid.currentColumn(), 0);
+        QCOMPARE(grid.currentColumnTag(), 1);
+
+        QWidget *viewport = grid.view()->viewport();
+        QTest::mouseClick(viewport, Qt::LeftButton, {},
+                          grid.view()->visualRect(grid.proxy()->index(1, 2)).center());
+        QCOMPARE(grid.currentRow(), 1);
+        QCOMPARE(grid.currentColumn(), 2);
+        QCOMPARE(grid.currentColumnName(), QStringLiteral("importe"));
+        QCOMPARE(grid.currentColumnTag(), 3);
+
+        grid.view()->setFocus();
+        QTest::keyClick(grid.view(), Qt::Key_Right); // over the hidden "Fecha"
+        QCOMPARE(grid.currentColumn(), 4);
+        QCOMPARE(grid.currentColumnName(), QStringLiteral("Texto")); // no name: the header
+        QCOMPARE(grid.currentColumnTag(), 5);
+        QTest::keyClick(grid.view(), Qt::Key_Down); // another row, the same column
+        QCOMPARE(grid.currentRow(), 2);
+        QCOMPARE(grid.currentColumn(), 4);
+
+        QCOMPARE(grid.setCurrentColumn(3), false); // hidden
+        QCOMPARE(grid.setCurrentColumn(9), false);
+        QCOMPARE(grid.setCurrentColumn(1), true);
+        QCOMPARE(grid.currentRow(), 2);
+        QCOMPARE(grid.currentColumnName(), QStringLiteral("Nombre"));
+
+        QList<int> reported;
+        for (const auto &args : spy)
+            reported.append(args.first().toInt());
+        QCOMPARE(reported, (QList<int>{0, 2, 4, 1}));
+
+        grid.setRows({});
+        QCOMPARE(grid.currentColumn(), -1);
+        QCOMPARE(grid.currentColumnName(), QString());
+        QCOMPARE(grid.currentColumnTag(), 0);
+        QCOMPARE(spy.last().first().toInt(), -1);
+    }
+
     void doubleClickReportsRowOfRowSet()
     {
         ArrayBrowse grid;

@@ -26,6 +26,18 @@ public:
 public slots:
     void btnAceptarClick() { ++clicks; }
     void cmbYearChange() { ++changes; }
+    void takesYear(int) {}
+};
+
+// Whether FormKit::bind takes this member of the form.
+template <typename Form, auto handler>
+concept Bindable = requires(QWidget *control, Form *form) {
+    FormKit::bind(control, form, handler);
+};
+// A misspelt handler name does not even form a member pointer.
+template <typename Form>
+concept BindableByName = requires(QWidget *control, Form *form) {
+    FormKit::bind(control, form, &Form::btnOtroClick);
 };
 
 class TestFormKit : public QObject
@@ -297,6 +309,37 @@ private slots:
         QTest::keyClick(combo, Qt::Key_Up);
         QCOMPARE(form.clicks, 1);
         QCOMPARE(form.changes, 1);
+    }
+
+    // The handler as a member of the form: it runs on the user's action only, like
+    // the one bound by name, and a handler the form does not have cannot be bound
+    // at all (checked here at compile time).
+    void bindByMember()
+    {
+        HandlerForm form;
+        QPushButton *button = FormKit::pushButton(&form, "btnAceptar", "Aceptar", 0, 0, 80, 25);
+        QComboBox *combo = FormKit::comboBox(&form, "cmbYear", 0, 30, 80, 21, {"2023", "2024"});
+        QCheckBox *check = FormKit::checkBox(&form, "chkTodo", "Todo", 0, 60, 80, 18);
+        QCOMPARE(FormKit::bind(button, &form, &HandlerForm::btnAceptarClick), true);
+        QCOMPARE(FormKit::bind(combo, &form, &HandlerForm::cmbYearChange), true);
+        QCOMPARE(FormKit::bind(check, &form, &HandlerForm::btnAceptarClick), true);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("no user event on QLabel"));
+        QCOMPARE(FormKit::bind(FormKit::label(&form, "lbl", "x", 0, 90, 20, 14), &form,
+                               &HandlerForm::btnAceptarClick),
+                 false);
+
+        button->click();
+        check->setChecked(true); // from code: nothing runs
+        combo->setCurrentIndex(1);
+        QTest::keyClick(combo, Qt::Key_Up);
+        QCOMPARE(form.clicks, 1);
+        QCOMPARE(form.changes, 1);
+        check->click();
+        QCOMPARE(form.clicks, 2);
+
+        static_assert(Bindable<HandlerForm, &HandlerForm::btnAceptarClick>);
+        static_assert(!BindableByName<HandlerForm>); // no btnOtroClick
+        static_assert(!Bindable<HandlerForm, &HandlerForm::takesYear>); // not a handler's shape
     }
 
     void datePickerFollowsSessionFormat()

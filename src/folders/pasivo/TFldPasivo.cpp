@@ -210,11 +210,11 @@ void TFldPasivo::CreateForm(bool lCreate)
                               QStringLiteral("menuRecibosdeNomina"), 540, 472, 158, 42);
 
     // User actions only: checking a radio from code runs no handler.
-    FormKit::bind(m_optHoy, this, "ptHoyChange");
-    FormKit::bind(m_optOtraFecha, this, "ptOtraFechaChange");
-    FormKit::bind(m_btnImprimirPasivo, this, "btnImprimirPasivoClick");
-    FormKit::bind(m_btnPasivoCC, this, "btnPasivoCCClick");
-    FormKit::bind(m_btnExcel, this, "btnExcelClick");
+    FormKit::bind(m_optHoy, this, &TFldPasivo::ptHoyChange);
+    FormKit::bind(m_optOtraFecha, this, &TFldPasivo::ptOtraFechaChange);
+    FormKit::bind(m_btnImprimirPasivo, this, &TFldPasivo::btnImprimirPasivoClick);
+    FormKit::bind(m_btnPasivoCC, this, &TFldPasivo::btnPasivoCCClick);
+    FormKit::bind(m_btnExcel, this, &TFldPasivo::btnExcelClick);
 }
 
 ParametrosPasivo TFldPasivo::parametros() const

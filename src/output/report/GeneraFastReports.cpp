@@ -272,10 +272,7 @@ bool GeneraFastReportsPDF(const QString &cFileReport, const std::optional<Report
     if (s.design) {
         oFr.DesignReport();
     } else {
-        QString target = nombreArchivo + QStringLiteral(".PDF");
-        target.replace(QLatin1Char('\\'), QLatin1Char('/'));
-        if (QFileInfo(target).isRelative())
-            target = QDir(Paths::workDir()).filePath(target);
+        const QString target = Paths::pdfDeReporte(nombreArchivo);
         ok = oFr.PrepareReport();
         oFr.SetProperty(QStringLiteral("PDFExport"), QStringLiteral("ShowDialog"), false);
         oFr.SetProperty(QStringLiteral("PDFExport"), QStringLiteral("FileName"), target);

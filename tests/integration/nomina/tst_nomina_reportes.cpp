@@ -180,24 +180,24 @@ private slots:
         QCOMPARE(may.sum("isr"), receipts("sum(r.isr_cent)", scope + " AND r.mes_operacion = 5"));
     }
 
-    // Earnings by cost centre: only the payroll kinds listed, in either quoting.
+    // Earnings by cost centre: only the payroll kinds listed, in any order.
     void costCentres_data()
     {
-        QTest::addColumn<QString>("kinds");
+        QTest::addColumn<QStringList>("kinds");
         QTest::addColumn<QString>("where");
-        QTest::newRow("ordinary and settlements") << "'ORD','FIN'"
+        QTest::newRow("ordinary and settlements") << QStringList{"ORD", "FIN"}
                                                   << "r.nomina IN ('ORD', 'FIN')";
-        QTest::newRow("quotes doubled") << "''ORD'',''FIN''"
-                                        << "r.nomina IN ('ORD', 'FIN')";
-        QTest::newRow("profit sharing") << "'PTU'"
+        QTest::newRow("the same kinds in the other order") << QStringList{"FIN", "ORD"}
+                                                           << "r.nomina IN ('ORD', 'FIN')";
+        QTest::newRow("profit sharing") << QStringList{"PTU"}
                                         << "r.nomina = 'PTU'";
-        QTest::newRow("every kind") << "'ORD','FIN','VAC','VAL','PTU','AGI','OTR'"
-                                    << "1";
+        QTest::newRow("every kind")
+            << QStringList{"ORD", "FIN", "VAC", "VAL", "PTU", "AGI", "OTR"} << "1";
     }
 
     void costCentres()
     {
-        QFETCH(QString, kinds);
+        QFETCH(QStringList, kinds);
         QFETCH(QString, where);
         const Named rows(nomina().obtenReportesSabanaCentros(1, 0, 2023, "5", "MES", kinds));
         QVERIFY(rows.size() > 0);
@@ -323,7 +323,7 @@ private slots:
         QFETCH(int, reportType);
         QFETCH(QString, month);
         const Named rows(nomina().obtenReportesPoliza(1, month.isEmpty() ? 12 : 0, 2023, month,
-                                                      "'ORD','VAL'", reportType));
+                                                      {"ORD", "VAL"}, reportType));
         QVERIFY(rows.size() > 5);
         QMap<QString, qint64> balance;
         qint64 payable = 0;
@@ -371,7 +371,7 @@ private slots:
         QFETCH(int, to);
         QFETCH(QString, month);
         QFETCH(QString, where);
-        auto query = nomina().QuelvaroObtenNomina15x11(1, from, to, 2023, kind, "'ORD'", month, 1);
+        auto query = nomina().QuelvaroObtenNomina15x11(1, from, to, 2023, kind, {"ORD"}, month, 1);
         QVERIFY(query);
         const Named rows(query);
         QCOMPARE(rows.names.mid(0, 5),
@@ -421,9 +421,9 @@ private slots:
 
     void registerOfTheOpenPeriodIsEmpty()
     {
-        QVERIFY(!nomina().QuelvaroObtenNomina15x11(1, 0, 0, 2024, "E", "'ORD'", "", 2));
-        auto added = nomina().QuelvaroObtenNomina15x11(1, 20, 20, 2024, "E", "'ORD'", "", 3);
-        auto closed = nomina().QuelvaroObtenNomina15x11(1, 20, 20, 2024, "E", "'ORD'", "", 1);
+        QVERIFY(!nomina().QuelvaroObtenNomina15x11(1, 0, 0, 2024, "E", {"ORD"}, "", 2));
+        auto added = nomina().QuelvaroObtenNomina15x11(1, 20, 20, 2024, "E", {"ORD"}, "", 3);
+        auto closed = nomina().QuelvaroObtenNomina15x11(1, 20, 20, 2024, "E", {"ORD"}, "", 1);
         QVERIFY(added && closed);
         QCOMPARE(added->allRows(), closed->allRows());
     }

@@ -266,18 +266,18 @@ private slots:
     {
         QTest::addColumn<int>("type");
         QTest::addColumn<int>("period");
-        QTest::addColumn<QString>("payrolls");
+        QTest::addColumn<QStringList>("payrolls");
         QTest::addColumn<QString>("month");
         QTest::addColumn<int>("report");
         QTest::addColumn<QString>("where");
         QTest::newRow("one period, by department")
-            << 4 << 5 << "'ORD'"
+            << 4 << 5 << QStringList{"ORD"}
             << "" << 2 << "l.tipo_nomina = 4 and l.periodo = 5 and l.nomina in ('ORD')";
         QTest::newRow("a month of two payroll kinds")
-            << 1 << 0 << "'ORD','FIN'"
+            << 1 << 0 << QStringList{"ORD", "FIN"}
             << "3" << 1
             << "l.tipo_nomina = 1 and r.mes_operacion = 3 and l.nomina in ('ORD','FIN')";
-        QTest::newRow("the year-end bonus of every type") << 0 << 0 << "'AGI'"
+        QTest::newRow("the year-end bonus of every type") << 0 << 0 << QStringList{"AGI"}
                                                           << "" << 1 << "l.nomina in ('AGI')";
     }
 
@@ -285,7 +285,7 @@ private slots:
     {
         QFETCH(int, type);
         QFETCH(int, period);
-        QFETCH(QString, payrolls);
+        QFETCH(QStringList, payrolls);
         QFETCH(QString, month);
         QFETCH(int, report);
         QFETCH(QString, where);

@@ -7,6 +7,7 @@
 #include "gateway/TAdoDataSource.h"
 #include "gateway/TSQLQuery.h"
 #include "gateway/demo/DemoBackend.h"
+#include "gateway/demo/DemoCallParser.h"
 #include "gateway/mdlNomina.h"
 #include "support/DemoFixture.h"
 
@@ -189,7 +190,7 @@ private slots:
             << Call([](auto &n) { n.obtenReportesGravableExentoISR(4, 0, 2024, "  5 "); })
             << " exec Obten_QuelvaroGravaExenISR 4,0,2024,'5',777";
         QTest::newRow("earnings by cost centre") << Call([](auto &n) {
-            n.obtenReportesSabanaCentros(1, 0, 2024, "5", "MES", "'ORD','FIN'");
+            n.obtenReportesSabanaCentros(1, 0, 2024, "5", "MES", {"ORD", "FIN"});
         }) << " exec Obten_QuelvaroSabanaxCentros 1,0,2024,'5','MES','''ORD'',''FIN''',777";
         QTest::newRow("overtime by employee")
             << Call([](auto &n) { n.obtenReportesTiempoExtraEmpleado(1, 7, 2024, "", 1); })
@@ -204,10 +205,10 @@ private slots:
             << Call([](auto &n) { n.obtenReportesUltimoMS(3, 2024); })
             << " exec Obten_QuelvaroUltimaMS 3,2024,777";
         QTest::newRow("accounting voucher")
-            << Call([](auto &n) { n.obtenReportesPoliza(4, 7, 2024, "", "'AGI'", 1); })
+            << Call([](auto &n) { n.obtenReportesPoliza(4, 7, 2024, "", {"AGI"}, 1); })
             << " exec Obten_QuelvaroPoliza 4,7,2024,'','''AGI''',1,777";
         QTest::newRow("15x11 register")
-            << Call([](auto &n) { n.QuelvaroObtenNomina15x11(1, 5, 8, 2024, "P", "'ORD'", "", 3); })
+            << Call([](auto &n) { n.QuelvaroObtenNomina15x11(1, 5, 8, 2024, "P", {"ORD"}, "", 3); })
             << " exec dbo.QuelvaroObtenNomina15x11 1,5,8,2024,'P','''ORD''','',3,777";
 
         QTest::newRow("report header") << Call([](auto &n) { n.Obten_QuelvaroEncabezados(1); })
@@ -243,6 +244,63 @@ private slots:
         ScopedMessageRecorder recorder; // a procedure still missing shows its error here
         run(call);
         QCOMPARE(sent(), statement);
+    }
+
+    // The payroll kinds travel as a list of codes; the statement quotes them
+    // once. The text at the server is what the connection sent (the trace),
+    // and the value the procedure receives is read back from it with the demo
+    // database's call parser.
+    void payrollKinds_data()
+    {
+        QTest::addColumn<QStringList>("kinds");
+        QTest::addColumn<QString>("listed"); // as the statement shows it
+        QTest::addColumn<QString>("received");
+        QTest::newRow("ordinary") << QStringList{"ORD"} << "'''ORD'''"
+                                  << "'ORD'";
+        QTest::newRow("ordinary and year-end bonus") << QStringList{"ORD", "AGI"}
+                                                     << "'''ORD'',''AGI'''"
+                                                     << "'ORD','AGI'";
+        QTest::newRow("every kind")
+            << QStringList{"ORD", "FIN", "VAC", "VAL", "PTU", "AGI", "OTR"}
+            << "'''ORD'',''FIN'',''VAC'',''VAL'',''PTU'',''AGI'',''OTR'''"
+            << "'ORD','FIN','VAC','VAL','PTU','AGI','OTR'";
+        QTest::newRow("a quote inside a kind, doubled once") << QStringList{"O'R", "AGI"}
+                                                             << "'''O''R'',''AGI'''"
+                                                             << "'O'R','AGI'";
+        QTest::newRow("no kind") << QStringList() << "''"
+                                 << "";
+    }
+
+    void payrollKinds()
+    {
+        QFETCH(QStringList, kinds);
+        QFETCH(QString, listed);
+        QFETCH(QString, received);
+        QCOMPARE(Gateway::listaNominas(kinds), received);
+
+        ScopedMessageRecorder recorder;
+        const QList<std::pair<Call, QString>> calls = {
+            {[&kinds](auto &n) { n.obtenReportesPoliza(4, 7, 2024, "", kinds, 1); },
+             " exec Obten_QuelvaroPoliza 4,7,2024,''," + listed + ",1,777"},
+            {[&kinds](auto &n) { n.obtenReportesSabanaCentros(1, 0, 2024, "5", "MES", kinds); },
+             " exec Obten_QuelvaroSabanaxCentros 1,0,2024,'5','MES'," + listed + ",777"},
+            {[&kinds](auto &n) { n.QuelvaroObtenNomina15x11(1, 5, 8, 2024, "P", kinds, "", 3); },
+             " exec dbo.QuelvaroObtenNomina15x11 1,5,8,2024,'P'," + listed + ",'',3,777"},
+        };
+        for (const auto &[call, statement] : calls) {
+            run(call);
+            QCOMPARE(sent(), statement);
+            const DemoCallParse parsed = DemoCallParser::parse(sent());
+            QVERIFY(parsed.ok());
+            // The list is the one text argument that holds a quote.
+            QStringList texts;
+            for (const DemoArgument &argument : parsed.call->arguments) {
+                if (argument.kind == DemoArgument::Kind::Text &&
+                    argument.text.contains(QLatin1Char('\'')))
+                    texts.append(argument.text);
+            }
+            QCOMPARE(texts, received.isEmpty() ? QStringList() : QStringList{received});
+        }
     }
 
     // Where the statement takes a number, or a name, nothing else passes: the

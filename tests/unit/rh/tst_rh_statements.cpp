@@ -238,13 +238,13 @@ private slots:
         // Concept detail: the header name trimmed in seventh place.
         QTest::newRow("concept detail")
             << Call([](auto &, auto &d) {
-                   d.quelvaroDetalladoConceptos(4, 2024, 0, "'ORD','FIN'", " 3 ", 2);
+                   d.quelvaroDetalladoConceptos(4, 2024, 0, {"ORD", "FIN"}, " 3 ", 2);
                })
             << " exec dbo.quelvaroDetalladoConceptos 4,'''ORD'',''FIN''',2024,0,'3',2,"
                "'Comercializadora Valle del Bajío',777";
         QTest::newRow("concept detail, a quote in the header name") << Call([](auto &, auto &d) {
             appData().oEncabezadoNombre = QStringLiteral(" Grupo O'Neil ");
-            d.quelvaroDetalladoConceptos(1, 2023, 7, "'AGI'", "", 1);
+            d.quelvaroDetalladoConceptos(1, 2023, 7, {"AGI"}, "", 1);
             appData().oEncabezadoNombre = QStringLiteral("  Comercializadora Valle del Bajío  ");
         }) << " exec dbo.quelvaroDetalladoConceptos 1,'''AGI''',2023,7,'',1,'Grupo O''Neil',777";
     }
@@ -366,7 +366,7 @@ private slots:
     {
         ScopedMessageRecorder recorder;
         QVERIFY(!m_data.ObtieneQuelvaroRecibosImpresos(4, 2023, 10, "ORD", 1, 1, "S"));
-        QVERIFY(!m_data.quelvaroDetalladoConceptos(4, 2023, 0, "'ORD'", "", 1));
+        QVERIFY(!m_data.quelvaroDetalladoConceptos(4, 2023, 0, {"ORD"}, "", 1));
         QCOMPARE(m_data.ObtieneQuelvaroRecibosImpresosTiposNom(), RowSet());
         QCOMPARE(recorder.entries(), QList<MessageRecorder::Entry>());
     }
