@@ -81,12 +81,20 @@ ExprPtr Layout::resolveQualified(const QString &qualifier, const QString &name,
     bool declared = m_report.dataSets.contains(qualifier, Qt::CaseInsensitive);
     for (const CompiledBand &cb : m_bands)
         declared = declared || cb.band->dataSet.compare(qualifier, Qt::CaseInsensitive) == 0;
-    if (declared)
-        m_log.error(
-            QStringLiteral("%1: %2 no se puede leer: el conjunto de datos «%3» no está enlazado")
-                .arg(owner, shown, qualifier));
-    else
-        m_log.error(QStringLiteral("%1: %2 no es un campo ni una variable").arg(owner, shown));
+    if (declared) {
+        // A data set the template knows but the caller did not pass (an
+        // employee with no courses): its bands print no rows, its fields
+        // elsewhere are empty.
+        m_log.note(
+            QStringLiteral("el conjunto de datos «%1» no se pasó al reporte; sus campos quedan "
+                           "vacíos")
+                .arg(qualifier));
+        auto n = std::make_unique<ExprNode>();
+        n->kind = ExprNode::Kind::Literal;
+        n->value = Value();
+        return n;
+    }
+    m_log.error(QStringLiteral("%1: %2 no es un campo ni una variable").arg(owner, shown));
     return invalidNode(errorMarker(shown));
 }
 
@@ -203,9 +211,18 @@ void Layout::bindAggregate(ExprPtr &node, CompiledBand *scope, const QString &ow
         top = top->parent;
     const bool pageTotal =
         top->band->kind == Band::Kind::PageFooter || top->band->kind == Band::Kind::PageHeader;
-    (pageTotal ? source->accumulateAtEmit : source->accumulate).append(id);
-    if (!pageTotal)
-        scope->resets.append(id);
+    // A heading above its own rows shows their total: worked out ahead, as
+    // the heading is about to print.
+    const bool heading =
+        (top->band->kind == Band::Kind::GroupHeader || top->band->kind == Band::Kind::Header) &&
+        top->ownerData == source;
+    if (heading) {
+        top->lookAhead.append(id);
+    } else {
+        (pageTotal ? source->accumulateAtEmit : source->accumulate).append(id);
+        if (!pageTotal)
+            scope->resets.append(id);
+    }
     node->kind = ExprNode::Kind::Aggregate;
     node->index = id;
 }

@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <optional>
 
 namespace Report::LayoutDetail {
 
@@ -314,6 +315,10 @@ void Layout::compileBand(CompiledBand &cb)
             cb.condition = compileExpression(
                 condition, &cb, QStringLiteral("condición del grupo %1").arg(band.name));
     }
+    if (!band.visibleExpression.isEmpty())
+        cb.visible =
+            compileExpression(stripBrackets(band.visibleExpression), &cb,
+                              QStringLiteral("banda %1 (VisibleExpression)").arg(band.name));
     if (band.isData() && !band.filter.trimmed().isEmpty())
         cb.filter = compileExpression(stripBrackets(band.filter), &cb,
                                       QStringLiteral("filtro de %1").arg(band.name));
@@ -369,11 +374,27 @@ void Layout::compileObject(CompiledBand &cb, CompiledObject &co)
 {
     const ReportObject &o = *co.obj;
     const QString owner = o.name.isEmpty() ? QStringLiteral("banda %1").arg(cb.band->name) : o.name;
+    if (!o.visibleExpression.isEmpty())
+        co.visible = compileExpression(stripBrackets(o.visibleExpression), &cb,
+                                       owner + QStringLiteral(" (VisibleExpression)"));
     switch (o.kind) {
     case ReportObject::Kind::Memo: {
         co.textLook = addTextLook(o);
         if (o.frame.sides || o.fill.isValid())
             co.boxLook = addBoxLook(o.frame, o.fill);
+        if (!o.highlightCondition.isEmpty()) {
+            co.highlight = compileExpression(stripBrackets(o.highlightCondition), &cb,
+                                             owner + QStringLiteral(" (Highlight.Condition)"));
+            ReportObject marked = o;
+            if (o.highlightFontColor.isValid())
+                marked.font.color = o.highlightFontColor;
+            if (o.highlightFontStyle >= 0)
+                marked.font.style = o.highlightFontStyle;
+            co.highlightTextLook = addTextLook(marked);
+            const QColor fill = o.highlightFill.isValid() ? o.highlightFill : o.fill;
+            if (o.frame.sides || fill.isValid())
+                co.highlightBoxLook = addBoxLook(o.frame, fill);
+        }
         if (!o.allowExpressions) {
             co.constText = o.text;
             break;
@@ -504,6 +525,76 @@ ExprPtr Layout::compileExpression(const QString &text, CompiledBand *scope, cons
         m_twoPasses = true; // arithmetic on the page count needs it known
     bind(e, scope, owner);
     return e;
+}
+
+// The variables PaperSize and Orientation, when given, choose the paper of
+// every page: a paper code as the printer settings number them (1 Letter,
+// 5 Legal, 8 A3, 9 A4, 11 A5; 256 the template's own size) or its name, and
+// poPortrait / poLandscape. Margins and bands stay as the template has them.
+void Layout::choosePaper()
+{
+    const auto text = [&](const char *name) {
+        const int index = findVariable(QString(), QLatin1String(name));
+        if (index < 0)
+            return QString();
+        const Value v = variableValue(index);
+        return v.isError() ? QString() : v.toText().trimmed();
+    };
+    const QString size = text("PaperSize");
+    const QString orientation = text("Orientation");
+    if (size.isEmpty() && orientation.isEmpty())
+        return;
+    struct Paper
+    {
+        QStringList names;
+        double width;
+        double height;
+    };
+    static const QList<Paper> papers = {
+        {{"1", "letter", "carta"}, 215.9, 279.4},
+        {{"5", "legal", "oficio"}, 215.9, 355.6},
+        {{"8", "a3"}, 297.0, 420.0},
+        {{"9", "a4"}, 210.0, 297.0},
+        {{"11", "a5"}, 148.0, 210.0},
+    };
+    const Paper *paper = nullptr;
+    bool known = size.isEmpty() || size == QLatin1String("256");
+    for (const Paper &p : papers) {
+        if (p.names.contains(size.toLower())) {
+            paper = &p;
+            known = true;
+        }
+    }
+    if (!known)
+        m_log.note(QStringLiteral("el tamaño de papel «%1» no se conoce; se usa el de la plantilla")
+                       .arg(size));
+    std::optional<bool> landscape;
+    const QString o = orientation.toLower();
+    if (o == QLatin1String("polandscape") || o == QLatin1String("horizontal") ||
+        o == QLatin1String("landscape"))
+        landscape = true;
+    else if (o == QLatin1String("poportrait") || o == QLatin1String("vertical") ||
+             o == QLatin1String("portrait"))
+        landscape = false;
+    else if (!o.isEmpty())
+        m_log.note(QStringLiteral("la orientación «%1» no se conoce; se usa la de la plantilla")
+                       .arg(orientation));
+    if (!paper && !landscape)
+        return;
+    for (CompiledPage &cp : m_pages) {
+        Page page = *cp.page;
+        page.bands.clear();
+        const bool turned = landscape.value_or(page.landscape);
+        double w = paper ? paper->width : std::min(page.paperWidth, page.paperHeight);
+        double h = paper ? paper->height : std::max(page.paperWidth, page.paperHeight);
+        if (turned)
+            std::swap(w, h);
+        page.paperWidth = w;
+        page.paperHeight = h;
+        page.landscape = turned;
+        m_paper.push_back(std::move(page));
+        cp.page = &m_paper.back();
+    }
 }
 
 } // namespace Report::LayoutDetail

@@ -44,28 +44,35 @@ double Layout::buildMemo(CompiledObject &co, BuiltBand &out, bool stretch)
         else
             co.lastText = text;
     }
-    const TextLook &look = m_doc.textLooks[co.textLook];
+    const bool marked = co.highlight && evaluate(*co.highlight, *this).toBool();
+    const int textLook = marked ? co.highlightTextLook : co.textLook;
+    const int boxLook = marked ? co.highlightBoxLook : co.boxLook;
+    const TextLook &look = m_doc.textLooks[textLook];
+    // Turned a quarter, a text runs along the height of its box.
+    const bool across = o.rotation == 90 || o.rotation == 270;
     QRectF rect = o.rect;
     QString lines;
     int lineCount = 0;
     bool overflow = false;
     if (!text.isEmpty()) {
-        const double width = o.autoWidth ? 1e9 : rect.width() - 2 * o.gapX;
-        if (co.constant && co.cached) {
+        const double width = o.autoWidth && !across ? 1e9
+                             : across               ? rect.height() - 2 * o.gapX
+                                                    : rect.width() - 2 * o.gapX;
+        if (co.constant && co.cached && !marked) {
             lines = co.cachedLines;
             lineCount = co.cachedLineCount;
             overflow = co.cachedOverflow;
         } else {
             lines = wrapText(text, look.metrics, width, o.wordWrap && !o.autoWidth, &lineCount,
                              &overflow);
-            if (co.constant) {
+            if (co.constant && !marked) {
                 co.cached = true;
                 co.cachedLines = lines;
                 co.cachedLineCount = lineCount;
                 co.cachedOverflow = overflow;
             }
         }
-        if (o.autoWidth) {
+        if (o.autoWidth && !across) {
             double w = 0;
             for (const QString &l :
                  lines.split(QRegularExpression(QStringLiteral("[\\n\\x{2028}]"))))
@@ -76,18 +83,26 @@ double Layout::buildMemo(CompiledObject &co, BuiltBand &out, bool stretch)
     }
     double grow = 0;
     const double needed = lineCount * look.lineHeight - o.lineSpacing + 2 * o.gapY;
-    if (stretch && lineCount > 0 && o.stretchMode != StretchMode::None && needed > rect.height())
+    const double room = across ? rect.width() : rect.height();
+    if (stretch && !across && o.rotation == 0 && lineCount > 0 &&
+        o.stretchMode != StretchMode::None && needed > rect.height())
         grow = needed - rect.height();
-    if (lines.isEmpty() && co.boxLook < 0)
+    if (lines.isEmpty() && boxLook < 0)
         return grow;
     PageItem item;
     item.kind = PageItem::Kind::Text;
-    item.look = co.textLook;
-    item.box = co.boxLook;
+    item.look = textLook;
+    item.box = boxLook;
     item.rect = rect;
     item.text = lines;
-    if (overflow || (lineCount > 0 && needed > rect.height() + grow + 0.5))
+    if (overflow || (lineCount > 0 && needed > room + grow + 0.5))
         item.flags |= PageItem::Clip;
+    if (o.rotation == 90)
+        item.flags |= PageItem::Rotate90;
+    else if (o.rotation == 180)
+        item.flags |= PageItem::Rotate180;
+    else if (o.rotation == 270)
+        item.flags |= PageItem::Rotate270;
     if (fixTotal)
         item.flags |= kFixTotalPages;
     out.items.append(item);
@@ -103,7 +118,7 @@ BuiltBand Layout::build(CompiledBand *cb)
     QList<const CompiledObject *> owners;
     for (CompiledObject &co : cb->objects) {
         const ReportObject &o = *co.obj;
-        if (!o.visible)
+        if (!o.visible || (co.visible && !evaluate(*co.visible, *this).toBool()))
             continue;
         const qsizetype before = out.items.size();
         switch (o.kind) {

@@ -112,7 +112,7 @@ void Layout::emitSplit(BuiltBand &b)
 void Layout::placeFixed(CompiledBand *cb)
 {
     for (; cb; cb = cb->child) {
-        if (!cb->band->visible)
+        if (!bandShown(cb))
             return;
         BuiltBand b = build(cb);
         place(b);
@@ -125,7 +125,7 @@ bool Layout::showBand(CompiledBand *cb, bool body)
     bool shown = false;
     for (bool first = true; cb && !m_stop; cb = cb->child, first = false) {
         const Band &band = *cb->band;
-        if (!band.visible)
+        if (!bandShown(cb))
             break;
         // Whether the band goes over with the kept bands above it: whatever
         // follows headings; a footer after a row when the next page would
@@ -174,6 +174,11 @@ bool Layout::showBand(CompiledBand *cb, bool body)
         shown = true;
     }
     return shown;
+}
+
+bool Layout::bandShown(const CompiledBand *cb)
+{
+    return cb->band->visible && (!cb->visible || evaluate(*cb->visible, *this).toBool());
 }
 
 // Called as a band is about to be placed: it begins kept bands, joins them or

@@ -69,6 +69,10 @@ struct CompiledObject
     bool cachedOverflow = false;
     int textLook = -1;
     int boxLook = -1;
+    ExprPtr visible;   // printed only where true
+    ExprPtr highlight; // where true, the highlight looks replace the usual ones
+    int highlightTextLook = -1;
+    int highlightBoxLook = -1;
     QString lastText; // for suppressed repeats
     // Picture
     int image = -1;
@@ -90,6 +94,9 @@ struct CompiledBand
     int dataSet = -1;
     ExprPtr condition;
     ExprPtr filter;
+    ExprPtr visible; // printed only where true
+    // Totals of a heading over the rows below it, worked out before it prints.
+    QList<int> lookAhead;
     QList<int> accumulate;       // aggregates this data band feeds before it prints
     QList<int> accumulateAtEmit; // page totals, fed when the row lands on a page
     QList<int> resets;           // aggregates shown in this band
@@ -107,6 +114,7 @@ struct Level
     std::vector<CompiledBand *> groupFooters;
     std::deque<Level> details;
     int lineCounter = 0;
+    bool hidden = false; // the data band is hidden: its heading and footer go with it
     std::vector<Value> groupValues;
     int cachedPosition = -1;
     std::vector<Value> cachedValues;
@@ -218,6 +226,9 @@ private:
     void printPageHeader();
     void finishPage(bool last);
     bool showBand(CompiledBand *cb, bool body = true);
+    bool bandShown(const CompiledBand *cb);
+    void totalAhead(Level &level, CompiledBand *heading, int upToGroup);
+    void choosePaper();
     void placeFixed(CompiledBand *cb); // page header / footer / reprints: no page break
     BuiltBand build(CompiledBand *cb);
     double buildMemo(CompiledObject &co, BuiltBand &out, bool stretch);
@@ -276,6 +287,7 @@ private:
 
     std::deque<CompiledBand> m_bands;
     std::vector<CompiledPage> m_pages;
+    std::deque<Page> m_paper;                     // pages on the paper a variable chose
     QHash<QString, CompiledBand *> m_bandsByName; // lower-case names of data bands
     std::vector<Aggregate> m_aggregates;
     std::vector<AggregateState> m_aggState;

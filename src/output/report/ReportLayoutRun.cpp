@@ -44,9 +44,10 @@ void Layout::printRow(Level &level)
     if (data->filter && !evaluate(*data->filter, *this).toBool())
         return;
     m_line = ++level.lineCounter;
-    accumulate(data->accumulate, data->band->visible);
+    const bool visible = bandShown(data);
+    accumulate(data->accumulate, visible);
     feedCollectors(data->collectors);
-    if (data->band->visible) {
+    if (visible) {
         showBand(data);
     } else {
         accumulate(data->accumulateAtEmit, false);
@@ -122,6 +123,7 @@ void Layout::runGroups(Level &level, size_t g)
             if (g + 1 == groups)
                 level.lineCounter = 0; // line numbers start again in each group
             const size_t reprintMark = m_reprint.size();
+            totalAhead(level, header, static_cast<int>(g));
             showBand(header);
             if (header->band->reprintOnNewPage)
                 m_reprint.push_back(header);
@@ -152,12 +154,17 @@ void Layout::runLevel(Level &level)
 {
     CompiledBand *data = level.data;
     const int rowCount = data->band->rowCount;
+    // A data band hidden by its expression takes its heading and footer with it.
+    const auto hiddenHere = [&] { return data->visible && !bandShown(data); };
     if (rowCount > 0) {
-        showBand(level.header);
+        level.hidden = hiddenHere();
+        if (!level.hidden)
+            showBand(level.header);
         level.lineCounter = 0;
         for (int i = 0; i < rowCount && !m_stop; ++i)
             printRow(level);
-        showBand(level.footer);
+        if (!level.hidden)
+            showBand(level.footer);
         return;
     }
     if (data->dataSet < 0)
@@ -168,16 +175,49 @@ void Layout::runLevel(Level &level)
     level.lineCounter = 0;
     if (ds->eof())
         return;
+    level.hidden = hiddenHere();
     const size_t reprintMark = m_reprint.size();
-    showBand(level.header);
-    if (level.header && level.header->band->reprintOnNewPage)
-        m_reprint.push_back(level.header);
+    if (!level.hidden) {
+        totalAhead(level, level.header, -1);
+        showBand(level.header);
+        if (level.header && level.header->band->reprintOnNewPage)
+            m_reprint.push_back(level.header);
+    }
     runGroups(level, 0);
     m_reprint.resize(reprintMark);
     // Footers and the summary read the last row.
     ds->prior();
     level.cachedPosition = -1;
-    showBand(level.footer);
+    if (!level.hidden)
+        showBand(level.footer);
+}
+
+// The totals a heading shows over the rows it heads (the group's, or all of
+// them for a column heading), counted as printing will count them; the rows
+// are read ahead and the data set put back where it stood.
+void Layout::totalAhead(Level &level, CompiledBand *heading, int upToGroup)
+{
+    if (!heading || heading->lookAhead.isEmpty() || level.data->dataSet < 0)
+        return;
+    for (int id : heading->lookAhead) {
+        if (!(m_aggregates[id].flags & 2))
+            m_aggState[id] = AggregateState();
+    }
+    ReportDataSet *ds = m_dataSets[level.data->dataSet];
+    CompiledBand *data = level.data;
+    const int back = ds->position();
+    const int savedLine = m_line;
+    qint64 guard = 0;
+    while (!ds->eof() && ++guard < kMaxRows) {
+        if (upToGroup >= 0 && groupChanged(level, static_cast<size_t>(upToGroup)))
+            break;
+        if (!data->filter || evaluate(*data->filter, *this).toBool())
+            accumulate(heading->lookAhead, bandShown(data));
+        ds->next();
+    }
+    ds->moveTo(back);
+    level.cachedPosition = -1;
+    m_line = savedLine;
 }
 
 void Layout::runPage(int pageIndex)
@@ -209,6 +249,7 @@ void Layout::runPage(int pageIndex)
 PreparedReport Layout::run()
 {
     compile();
+    choosePaper();
     m_doc.title.clear();
     // A title or page header that shows a field reads the first row, whatever
     // position the source was handed over in.

@@ -347,6 +347,7 @@ private:
         b.top = number(e, "Top", 0);
         b.height = std::max(0.0, number(e, "Height", 0));
         b.visible = boolean(e, "Visible", true);
+        b.visibleExpression = e.str("VisibleExpression").trimmed();
         b.stretched = boolean(e, "Stretched", false);
         b.startNewPage = boolean(e, "StartNewPage", false);
         b.keepTogether = boolean(e, "KeepTogether", false);
@@ -409,6 +410,7 @@ private:
             QRectF(number(e, "Left", 0), number(e, "Top", 0), std::max(0.0, number(e, "Width", 0)),
                    std::max(0.0, number(e, "Height", 0)));
         o.visible = boolean(e, "Visible", true);
+        o.visibleExpression = e.str("VisibleExpression").trimmed();
         const QString owner = QStringLiteral("%1 (banda %2)").arg(o.name, bandName);
         if (e.name == QLatin1String("TfrxMemoView") || e.name == QLatin1String("TfrxSysMemoView") ||
             e.name == QLatin1String("TfrxDMPMemoView")) {
@@ -473,10 +475,24 @@ private:
             o.gapX = std::clamp(number(e, "GapX", 2.0), 0.0, 1000.0);
             o.gapY = std::clamp(number(e, "GapY", 1.0), 0.0, 1000.0);
             o.lineSpacing = std::clamp(number(e, "LineSpacing", 2.0), 0.0, 1000.0);
-            if (integer(e, "Rotation", 0) != 0)
-                m_log.note(QStringLiteral("%1: el texto girado se imprime horizontal").arg(owner));
-            if (e.has("Highlight.Condition") && !e.str("Highlight.Condition").isEmpty())
-                m_log.note(QStringLiteral("%1: el resaltado condicional no se aplica").arg(owner));
+            const int rotation = ((integer(e, "Rotation", 0) % 360) + 360) % 360;
+            if (rotation % 90 == 0)
+                o.rotation = rotation;
+            else
+                m_log.note(QStringLiteral("%1: el texto girado %2 grados se imprime horizontal")
+                               .arg(owner)
+                               .arg(rotation));
+            o.highlightCondition = e.str("Highlight.Condition").trimmed();
+            if (!o.highlightCondition.isEmpty()) {
+                o.highlightFontColor = color(e, "Highlight.Font.Color", QColor(), false);
+                if (e.has("Highlight.Font.Style"))
+                    o.highlightFontStyle = bits(
+                        e, "Highlight.Font.Style",
+                        {{"fsBold", 1}, {"fsItalic", 2}, {"fsUnderline", 4}, {"fsStrikeOut", 8}});
+                o.highlightFill = color(e, "Highlight.Color", QColor(), true);
+                if (e.has("Highlight.Fill.BackColor"))
+                    o.highlightFill = color(e, "Highlight.Fill.BackColor", QColor(), true);
+            }
         } else if (e.name == QLatin1String("TfrxLineView")) {
             o.kind = ReportObject::Kind::Line;
             o.rect = QRectF(number(e, "Left", 0), number(e, "Top", 0), number(e, "Width", 0),

@@ -43,6 +43,8 @@ void writeObject(QXmlStreamWriter &w, const ReportObject &o)
     w.writeAttribute(QStringLiteral("Height"), numberText(o.rect.height()));
     if (!o.visible)
         w.writeAttribute(QStringLiteral("Visible"), boolText(false));
+    if (!o.visibleExpression.isEmpty())
+        w.writeAttribute(QStringLiteral("VisibleExpression"), o.visibleExpression);
     const auto writeFrame = [&] {
         if (o.frame.sides)
             w.writeAttribute(QStringLiteral("Frame.Typ"), QString::number(o.frame.sides));
@@ -60,6 +62,19 @@ void writeObject(QXmlStreamWriter &w, const ReportObject &o)
         writeFrame();
         if (o.fill.isValid())
             w.writeAttribute(QStringLiteral("Color"), colorText(o.fill));
+        if (o.rotation != 0)
+            w.writeAttribute(QStringLiteral("Rotation"), QString::number(o.rotation));
+        if (!o.highlightCondition.isEmpty()) {
+            w.writeAttribute(QStringLiteral("Highlight.Condition"), o.highlightCondition);
+            if (o.highlightFontColor.isValid())
+                w.writeAttribute(QStringLiteral("Highlight.Font.Color"),
+                                 colorText(o.highlightFontColor));
+            if (o.highlightFontStyle >= 0)
+                w.writeAttribute(QStringLiteral("Highlight.Font.Style"),
+                                 QString::number(o.highlightFontStyle));
+            if (o.highlightFill.isValid())
+                w.writeAttribute(QStringLiteral("Highlight.Color"), colorText(o.highlightFill));
+        }
         static const char *const h[] = {"haLeft", "haCenter", "haRight", "haBlock"};
         static const char *const v[] = {"vaTop", "vaCenter", "vaBottom"};
         w.writeAttribute(QStringLiteral("HAlign"), QLatin1String(h[static_cast<int>(o.hAlign)]));
@@ -206,6 +221,10 @@ QByteArray templateToXml(const ReportTemplate &report)
             w.writeAttribute(QStringLiteral("Name"), b.name);
             w.writeAttribute(QStringLiteral("Top"), numberText(b.top));
             w.writeAttribute(QStringLiteral("Height"), numberText(b.height));
+            if (!b.visible)
+                w.writeAttribute(QStringLiteral("Visible"), boolText(false));
+            if (!b.visibleExpression.isEmpty())
+                w.writeAttribute(QStringLiteral("VisibleExpression"), b.visibleExpression);
             if (b.stretched)
                 w.writeAttribute(QStringLiteral("Stretched"), boolText(true));
             if (b.startNewPage)

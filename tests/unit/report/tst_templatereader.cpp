@@ -271,8 +271,9 @@ private slots:
         QTest::newRow("script event")
             << "<TfrxMemoView Name=\"M\" OnBeforePrint=\"MOnBeforePrint\"/>"
             << "nota: M (banda B): el evento OnBeforePrint («MOnBeforePrint») no se ejecuta";
-        QTest::newRow("rotated text") << "<TfrxMemoView Name=\"R\" Rotation=\"90\"/>"
-                                      << "nota: R (banda B): el texto girado se imprime horizontal";
+        QTest::newRow("text rotated off a quarter turn")
+            << "<TfrxMemoView Name=\"R\" Rotation=\"45\"/>"
+            << "nota: R (banda B): el texto girado 45 grados se imprime horizontal";
         QTest::newRow("missing picture file")
             << "<TfrxPictureView Name=\"Logo\" FileLink=\"no-existe.png\"/>"
             << "nota: Logo (banda B): no se encontró la imagen no-existe.png";
