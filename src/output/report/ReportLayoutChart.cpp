@@ -6,6 +6,9 @@ ChartData Layout::chartData(const CompiledObject &co)
 {
     ChartData data;
     data.title = co.obj->chartTitle;
+    data.xTitle = co.obj->chartXTitle;
+    data.yTitle = co.obj->chartYTitle;
+    data.legend = co.obj->chartLegend;
     int kind = 3;
     if (co.chartKind) {
         const Value v = evaluate(*co.chartKind, *this);

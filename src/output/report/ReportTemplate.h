@@ -120,6 +120,9 @@ struct ReportObject
     QString chartKind = QStringLiteral("3"); // a number or an expression
     QList<ChartSeriesSpec> series;
     QString chartTitle;
+    QString chartXTitle; // under the categories
+    QString chartYTitle; // beside the values, turned
+    bool chartLegend = true;
 
     // Subreport
     QString subreportPage;

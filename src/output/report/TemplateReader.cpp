@@ -525,6 +525,10 @@ private:
             o.kind = ReportObject::Kind::Chart;
             o.chartKind = e.str("ChartKind", QStringLiteral("3"));
             o.chartTitle = e.str("Title");
+            // Axis titles and legend under the names the chart's own settings use.
+            o.chartXTitle = e.str("BottomAxis.Title.Caption");
+            o.chartYTitle = e.str("LeftAxis.Title.Caption");
+            o.chartLegend = boolean(e, "Legend.Visible", true);
             readFrame(e, o.frame);
             for (const Element &child : e.children) {
                 if (child.name == QLatin1String("SeriesData")) {

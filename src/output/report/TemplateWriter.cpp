@@ -138,6 +138,12 @@ void writeObject(QXmlStreamWriter &w, const ReportObject &o)
         w.writeAttribute(QStringLiteral("ChartKind"), o.chartKind);
         if (!o.chartTitle.isEmpty())
             w.writeAttribute(QStringLiteral("Title"), o.chartTitle);
+        if (!o.chartXTitle.isEmpty())
+            w.writeAttribute(QStringLiteral("BottomAxis.Title.Caption"), o.chartXTitle);
+        if (!o.chartYTitle.isEmpty())
+            w.writeAttribute(QStringLiteral("LeftAxis.Title.Caption"), o.chartYTitle);
+        if (!o.chartLegend)
+            w.writeAttribute(QStringLiteral("Legend.Visible"), boolText(false));
         w.writeStartElement(QStringLiteral("SeriesData"));
         for (const ChartSeriesSpec &s : o.series) {
             static const char *const t[] = {"dtDBData", "dtBandData", "dtFixedData"};

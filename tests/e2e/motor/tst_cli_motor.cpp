@@ -66,6 +66,9 @@ const QString kAjustes = QStringLiteral(
     "select 'Bono de puntualidad' as concepto, 350.00 as importe "
     "union all select 'Descuento por faltas', -420.10 "
     "union all select 'Ajuste de ISR', -12.5 union all select 'Prima dominical', 98.75");
+const QString kFaltas = QStringLiteral(
+    "select 'Enero' as mes, 14 as faltas union all select 'Febrero', 9 "
+    "union all select 'Marzo', 21 union all select 'Abril', 6 union all select 'Mayo', 11");
 const QString kRecibos =
     QStringLiteral("select 1 as clave, 'ANA LÓPEZ' as nombre union all select 2, 'LUIS RUIZ'");
 
@@ -129,6 +132,12 @@ private slots:
             << "papel.txt"
             << "nota: el tamaño de papel «Z7» no se conoce; se usa el de la plantilla\n"
             << a4;
+        for (const auto &[kind, name] : QList<QPair<QString, QString>>{
+                 {"1", "pastel"}, {"2", "lineas"}, {"3", "barras"}, {"4", "puntos"}})
+            QTest::addRow("chart %s", qPrintable(name))
+                << "grafica.fr3"
+                << QStringList{"--var", "ZUNT.Imprime.Grafica=" + kind, "--", kFaltas}
+                << "grafica_" + name + ".txt" << QString() << a4;
         QTest::newRow("highlight and rotated text")
             << "resaltado.fr3" << QStringList{"--", kAjustes} << "resaltado.txt" << QString() << a4;
     }

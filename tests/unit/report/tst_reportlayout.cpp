@@ -679,6 +679,51 @@ private slots:
         QCOMPARE(run.logLines(), log);
     }
 
+    // Axis titles and the legend switch come from the chart's settings; a
+    // chart without them keeps its legend and has no titles.
+    void chartAxisTitlesAndLegend_data()
+    {
+        QTest::addColumn<QString>("attrs");
+        QTest::addColumn<QString>("xTitle");
+        QTest::addColumn<QString>("yTitle");
+        QTest::addColumn<bool>("legend");
+        QTest::newRow("titles") << "BottomAxis.Title.Caption=\"Mes\" "
+                                   "LeftAxis.Title.Caption=\"Días\""
+                                << "Mes"
+                                << "Días" << true;
+        QTest::newRow("no legend") << "Legend.Visible=\"False\""
+                                   << ""
+                                   << "" << false;
+    }
+    void chartAxisTitlesAndLegend()
+    {
+        QFETCH(QString, attrs);
+        QFETCH(QString, xTitle);
+        QFETCH(QString, yTitle);
+        QFETCH(bool, legend);
+        const QString chart = "<TfrxChartView Name=\"G\" Width=\"400\" Height=\"200\" " + attrs +
+                              "><SeriesData><item DataType=\"dtDBData\" DataSet=\"Datos\" "
+                              "XSource=\"Datos.&quot;n&quot;\" YSource=\"Datos.&quot;v&quot;\" "
+                              "Title=\"Valor\"/></SeriesData></TfrxChartView>";
+        Run run(ReportTest::report(band("ReportSummary", "S", 0, 220, "", chart)),
+                {numbers("Datos", 3)});
+        QCOMPARE(run.logLines(), QStringList{});
+        QCOMPARE(run.doc.charts.size(), 1);
+        const ChartData &c = run.doc.charts.first();
+        QCOMPARE(c.xTitle, xTitle);
+        QCOMPARE(c.yTitle, yTitle);
+        QCOMPARE(c.legend, legend);
+        QCOMPARE(c.series.first().name, QStringLiteral("Valor"));
+        // What the template says is what the designer writes back.
+        LoadLog log;
+        const Result<ReportTemplate> again = readTemplateData(templateToXml(run.tmpl), log);
+        QVERIFY(again.ok());
+        const ReportObject &o = again->pages.first().bands.first().objects.first();
+        QCOMPARE(o.chartXTitle, xTitle);
+        QCOMPARE(o.chartYTitle, yTitle);
+        QCOMPARE(o.chartLegend, legend);
+    }
+
     // The variables PaperSize and Orientation choose the paper over the
     // template's (A4 portrait here); 256 keeps the template's own.
     void paperFollowsAVariable_data()
