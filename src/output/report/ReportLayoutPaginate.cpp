@@ -342,7 +342,7 @@ void Layout::startPage(bool withHeaders)
 void Layout::finishPage(bool last)
 {
     CompiledBand *pf = m_page->pageFooter;
-    if (pf && pf->band->visible && (m_pageNumber > 1 || pf->band->printOnFirstPage) &&
+    if (pf && bandShown(pf) && (m_pageNumber > 1 || pf->band->printOnFirstPage) &&
         (!last || pf->band->printOnLastPage)) {
         const double savedY = m_y;
         const double savedOffset = m_offsetX;

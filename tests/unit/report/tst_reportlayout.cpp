@@ -190,6 +190,17 @@ private slots:
             << QList<TemplateVariable>{{"ZUNT", "Detalle", "1"}, {"ZUNT", "Grupos", "0"}}
             << QStringList{"Nombre|Ana|Beto|Suma 0.3|Carla|Suma 1234.5|Pie"} << QStringList{};
 
+        // Page bands follow their expressions too, on every page.
+        QTest::newRow("page header and footer shown by a variable")
+            << band("PageHeader", "PH", 0, 18, "VisibleExpression=\"&lt;Marco&gt; = 'S'\"",
+                    memo("Encabezado")) +
+                   band("MasterData", "MD", 20, 18, "DataSet=\"Datos\"", memo("[Datos.\"n\"]")) +
+                   band("PageFooter", "PF", 40, 18, "VisibleExpression=\"&lt;Marco&gt; = 'S'\"",
+                        memo("Pie"))
+            << QString() << QList<Table>{people()}
+            << QList<TemplateVariable>{{"ZUNT", "Marco", "'N'"}} << QStringList{"Ana|Beto|Carla"}
+            << QStringList{};
+
         // Totals in headings are read ahead over the rows they head; a
         // running total goes on adding; the footer agrees.
         QTest::newRow("totals in group and column headings")
