@@ -108,6 +108,26 @@ void drawText(QPainter &p, const PageItem &item, const TextLook &look)
     const QString &text = item.text;
     if (text.isEmpty())
         return;
+    const int turn = item.flags & PageItem::Rotate90    ? 90
+                     : item.flags & PageItem::Rotate180 ? 180
+                     : item.flags & PageItem::Rotate270 ? 270
+                                                        : 0;
+    if (turn != 0) {
+        // Drawn level in a rectangle turned the other way, then turned.
+        PageItem level = item;
+        level.flags &= ~(PageItem::Rotate90 | PageItem::Rotate180 | PageItem::Rotate270);
+        const QPointF centre = item.rect.center();
+        QSizeF size = item.rect.size();
+        if (turn != 180)
+            size.transpose();
+        level.rect = QRectF(QPointF(-size.width() / 2, -size.height() / 2), size);
+        p.save();
+        p.translate(centre);
+        p.rotate(-turn);
+        drawText(p, level, look);
+        p.restore();
+        return;
+    }
     const QRectF content = item.rect.adjusted(look.gapX, look.gapY, -look.gapX, -look.gapY);
     int lines = 1;
     for (const QChar c : text) {

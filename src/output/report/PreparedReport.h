@@ -40,7 +40,8 @@ struct BoxLook
 struct PageItem
 {
     enum class Kind : quint8 { Text, Box, Line, Shape, Image, Chart };
-    enum Flag : quint8 { Clip = 1 };
+    // Rotated text turns about the centre of its rectangle, counter-clockwise.
+    enum Flag : quint8 { Clip = 1, Rotate90 = 2, Rotate180 = 4, Rotate270 = 8 };
     Kind kind = Kind::Text;
     quint8 flags = 0;
     quint8 shape = 0; // ShapeKind for shapes

@@ -55,9 +55,14 @@ QString elided(const QFontMetricsF &fm, const QString &text, double width)
     return fm.elidedText(text, Qt::ElideRight, std::max(0.0, width));
 }
 
+// Sizes in template pixels: 11 px prints at about 8 points, 9 px at 7.
+constexpr int kTextPixels = 11;
+constexpr int kValuePixels = 9;
+constexpr int kTitlePixels = 13;
+
 void drawLegend(QPainter &p, const QRectF &area, const QStringList &names, const QStringList &extra)
 {
-    const QFont font = chartFont(10);
+    const QFont font = chartFont(kTextPixels);
     p.setFont(font);
     const QFontMetricsF fm(font);
     const double row = fm.height() + 3;
@@ -82,7 +87,7 @@ void drawPie(QPainter &p, const QRectF &area, const ChartData &chart)
         total += v > 0 ? v : 0;
     if (total <= 0) {
         p.setPen(Qt::black);
-        p.setFont(chartFont(10));
+        p.setFont(chartFont(kTextPixels));
         drawCentered(p, area, QStringLiteral("Sin datos"));
         return;
     }
@@ -93,15 +98,16 @@ void drawPie(QPainter &p, const QRectF &area, const ChartData &chart)
                 .arg(chartValueText(v),
                      Format::groupedFixed(Number::fromDouble(v > 0 ? v / total * 100.0 : 0), 1,
                                           QLatin1Char('.'), QLatin1Char(','))));
-    const QFontMetricsF fm(chartFont(10));
+    const QFontMetricsF fm(chartFont(kTextPixels));
     double wanted = 0;
     for (int i = 0; i < s.labels.size(); ++i)
         wanted = std::max(
             wanted, fm.horizontalAdvance(s.labels[i] + QStringLiteral("  ") + extra.value(i)) + 14);
-    const double legendWidth = std::min(area.width() * 0.45, wanted);
-    const double d = std::max(10.0, std::min(area.height(), area.width() - legendWidth - 10));
+    const double legendWidth = chart.legend ? std::min(area.width() * 0.45, wanted) : 0.0;
+    const double gap = chart.legend ? 10.0 : 0.0;
+    const double d = std::max(10.0, std::min(area.height(), area.width() - legendWidth - gap));
     // Circle and legend side by side, the pair centred.
-    const double left = area.left() + std::max(0.0, (area.width() - d - 10 - legendWidth) / 2);
+    const double left = area.left() + std::max(0.0, (area.width() - d - gap - legendWidth) / 2);
     const QRectF circle(left, area.top() + (area.height() - d) / 2, d, d);
     int start = 90 * 16;
     double accumulated = 0;
@@ -116,6 +122,8 @@ void drawPie(QPainter &p, const QRectF &area, const ChartData &chart)
         p.setPen(QPen(Qt::white, 1));
         p.drawPie(circle, from, to - from);
     }
+    if (!chart.legend)
+        return;
     const double legendRows = s.labels.size() * (fm.height() + 3);
     drawLegend(p,
                QRectF(circle.right() + 10,
@@ -139,7 +147,7 @@ void drawAxes(QPainter &p, const QRectF &area, const ChartData &chart)
     }
     if (count == 0) {
         p.setPen(Qt::black);
-        p.setFont(chartFont(10));
+        p.setFont(chartFont(kTextPixels));
         drawCentered(p, area, QStringLiteral("Sin datos"));
         return;
     }
@@ -149,7 +157,7 @@ void drawAxes(QPainter &p, const QRectF &area, const ChartData &chart)
     lo = std::floor(lo / step) * step;
     hi = std::ceil(hi / step) * step;
 
-    const QFont font = chartFont(10);
+    const QFont font = chartFont(kTextPixels);
     p.setFont(font);
     const QFontMetricsF fm(font);
     double labelWidth = 0;
@@ -159,11 +167,16 @@ void drawAxes(QPainter &p, const QRectF &area, const ChartData &chart)
         ticks.append(chartValueText(lo + i * step));
         labelWidth = std::max(labelWidth, fm.horizontalAdvance(ticks.last()));
     }
-    const bool legend = chart.series.size() > 1;
+    // One series shows its name only when it has one; several always do.
+    const bool legend =
+        chart.legend && (chart.series.size() > 1 || !chart.series.first().name.isEmpty());
     const double legendHeight = legend ? fm.height() + 4 : 0;
-    const QRectF plot(area.left() + labelWidth + 6, area.top() + fm.height() / 2,
-                      std::max(10.0, area.width() - labelWidth - 8),
-                      std::max(10.0, area.height() - fm.height() * 1.5 - 6 - legendHeight));
+    const double yTitleWidth = chart.yTitle.isEmpty() ? 0 : fm.height() + 4;
+    const double xTitleHeight = chart.xTitle.isEmpty() ? 0 : fm.height() + 2;
+    const QRectF plot(
+        area.left() + yTitleWidth + labelWidth + 6, area.top() + fm.height() / 2,
+        std::max(10.0, area.width() - yTitleWidth - labelWidth - 8),
+        std::max(10.0, area.height() - fm.height() * 1.5 - 6 - legendHeight - xTitleHeight));
     const auto yOf = [&](double v) { return plot.bottom() - (v - lo) / (hi - lo) * plot.height(); };
 
     // Grid and value axis
@@ -172,8 +185,9 @@ void drawAxes(QPainter &p, const QRectF &area, const ChartData &chart)
         p.setPen(QPen(QColor(0xD8, 0xD8, 0xD8), 0.5));
         p.drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
         p.setPen(Qt::black);
-        drawCentered(p, QRectF(area.left(), y - fm.height() / 2, labelWidth + 2, fm.height()),
-                     ticks[i], Qt::AlignRight | Qt::AlignVCenter);
+        drawCentered(
+            p, QRectF(area.left() + yTitleWidth, y - fm.height() / 2, labelWidth + 2, fm.height()),
+            ticks[i], Qt::AlignRight | Qt::AlignVCenter);
     }
     p.setPen(QPen(Qt::black, 1));
     p.drawLine(plot.bottomLeft(), plot.bottomRight());
@@ -189,7 +203,24 @@ void drawAxes(QPainter &p, const QRectF &area, const ChartData &chart)
                      elided(fm, label, slot - 2), Qt::AlignHCenter | Qt::AlignTop);
     }
 
-    const QFont small = chartFont(8);
+    // Axis titles: the categories' under their labels, the values' turned
+    // to read upwards beside the scale.
+    p.setFont(font);
+    p.setPen(Qt::black);
+    if (!chart.xTitle.isEmpty())
+        drawCentered(
+            p, QRectF(plot.left(), plot.bottom() + 3 + fm.height() + 2, plot.width(), fm.height()),
+            elided(fm, chart.xTitle, plot.width()), Qt::AlignHCenter | Qt::AlignTop);
+    if (!chart.yTitle.isEmpty()) {
+        p.save();
+        p.translate(area.left() + fm.height() / 2, plot.center().y());
+        p.rotate(-90);
+        drawCentered(p, QRectF(-plot.height() / 2, -fm.height() / 2, plot.height(), fm.height()),
+                     elided(fm, chart.yTitle, plot.height()));
+        p.restore();
+    }
+
+    const QFont small = chartFont(kValuePixels);
     const QFontMetricsF sfm(small);
     const int seriesCount = static_cast<int>(chart.series.size());
     for (int si = 0; si < seriesCount; ++si) {
@@ -303,7 +334,7 @@ void drawChart(QPainter &p, const QRectF &rect, const ChartData &chart)
     p.setClipRect(rect);
     QRectF area = rect.adjusted(6, 6, -6, -6);
     if (!chart.title.isEmpty()) {
-        const QFont tf = chartFont(12, true);
+        const QFont tf = chartFont(kTitlePixels, true);
         p.setFont(tf);
         p.setPen(Qt::black);
         const double h = QFontMetricsF(tf).height();
@@ -311,7 +342,7 @@ void drawChart(QPainter &p, const QRectF &rect, const ChartData &chart)
         area.setTop(area.top() + h + 4);
     }
     if (chart.series.isEmpty() || area.width() < 10 || area.height() < 10) {
-        p.setFont(chartFont(10));
+        p.setFont(chartFont(kTextPixels));
         p.setPen(Qt::black);
         drawCentered(p, area, QStringLiteral("Sin datos"));
     } else if (chart.kind == ChartKind::Pie) {

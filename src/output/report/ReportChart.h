@@ -22,6 +22,9 @@ struct ChartData
     };
     ChartKind kind = ChartKind::Bars;
     QString title;
+    QString xTitle; // axis titles of bars, lines and points
+    QString yTitle;
+    bool legend = true; // series names (pie: labels and shares)
     QList<Series> series;
 };
 

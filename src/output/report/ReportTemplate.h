@@ -73,6 +73,7 @@ struct ReportObject
     QString name;
     QRectF rect; // relative to the band
     bool visible = true;
+    QString visibleExpression; // when set, printed only where it is true
 
     // Memo
     QString text;
@@ -94,6 +95,13 @@ struct ReportObject
     double gapX = 2.0;
     double gapY = 1.0;
     double lineSpacing = 2.0;
+    int rotation = 0; // 0, 90, 180 or 270 degrees, counter-clockwise
+    // Conditional look: where the condition is true, the font takes this
+    // colour and style and the box this fill (invalid colour, -1: unchanged).
+    QString highlightCondition;
+    QColor highlightFontColor;
+    int highlightFontStyle = -1;
+    QColor highlightFill;
 
     // Line
     bool diagonal = false;
@@ -112,6 +120,9 @@ struct ReportObject
     QString chartKind = QStringLiteral("3"); // a number or an expression
     QList<ChartSeriesSpec> series;
     QString chartTitle;
+    QString chartXTitle; // under the categories
+    QString chartYTitle; // beside the values, turned
+    bool chartLegend = true;
 
     // Subreport
     QString subreportPage;
@@ -137,6 +148,7 @@ struct Band
     double top = 0;
     double height = 0;
     bool visible = true;
+    QString visibleExpression; // when set, printed only where it is true
     bool stretched = false;
     bool startNewPage = false;
     bool keepTogether = false;

@@ -2,6 +2,7 @@
 
 #include "core/Result.h"
 #include "output/report/ReportTemplate.h"
+#include "output/report/TemplateWriter.h"
 
 #include <QByteArray>
 #include <QString>
@@ -16,10 +17,5 @@ Result<ReportTemplate> readTemplate(const QString &path, LoadLog &log);
 // The same from bytes; baseDir resolves pictures given by file name.
 Result<ReportTemplate> readTemplateData(const QByteArray &xml, LoadLog &log,
                                         const QString &baseDir = QString());
-
-// Writes a template in the same format (what the designer saves). Written to a
-// temporary file beside the target and renamed, so no half file is left.
-Result<void> writeTemplate(const ReportTemplate &report, const QString &path);
-QByteArray templateToXml(const ReportTemplate &report);
 
 } // namespace Report

@@ -144,6 +144,89 @@ private slots:
             << QList<Table>{} << QList<TemplateVariable>{} << QStringList{"¿Datos2.\"x\"?"}
             << QStringList{"error: banda T: Datos2.\"x\" no es un campo ni una variable"};
 
+        // An employee with no courses: the template knows the courses, the
+        // program did not pass them.
+        QTest::newRow("a data set not passed prints nothing and is noted")
+            << band("ReportTitle", "T", 0, 18, "", memo("Cursos: [Cursos.\"nombre\"]")) +
+                   band("Header", "H", 20, 18, "", memo("Curso")) +
+                   band("MasterData", "MD", 40, 18, "DataSet=\"Cursos\"",
+                        memo("[Cursos.\"nombre\"]")) +
+                   band("Footer", "F", 60, 18, "", memo("[COUNT(MD)] cursos")) +
+                   band("ReportSummary", "S", 80, 18, "", memo("fin"))
+            << QString() << QList<Table>{people()} << QList<TemplateVariable>{}
+            << QStringList{"Cursos: |fin"}
+            << QStringList{"nota: el conjunto de datos «Cursos» no se pasó al reporte; sus campos "
+                           "quedan vacíos",
+                           "nota: banda MD: el conjunto de datos «Cursos» no está enlazado; no "
+                           "imprime filas"};
+
+        // A detail flag hides the rows, and their heading and footer with
+        // them; the group heading follows a variable of its own; an object
+        // shows only without the detail. Hidden rows still count with flag 1.
+        const QString detail =
+            band("Header", "H", 5, 18, "", memo("Nombre")) +
+            band("GroupHeader", "GH", 10, 20,
+                 "Condition=\"Datos.&quot;c&quot;\" VisibleExpression=\"&lt;Grupos&gt; = 1\"",
+                 memo("Centro [Datos.\"c\"]")) +
+            band("MasterData", "MD", 40, 18,
+                 "DataSet=\"Datos\" VisibleExpression=\"[&lt;Detalle&gt; = 1]\"",
+                 memo("[Datos.\"n\"]")) +
+            band("GroupFooter", "GF", 70, 18, "",
+                 memo("Suma [SUM(<Datos.\"v\">,MD,1)]") +
+                     memo("de [COUNT(MD,1)]", 200, 0, 100,
+                          "VisibleExpression=\"&lt;Detalle&gt; = 0\"")) +
+            band("Footer", "F", 90, 18, "", memo("Pie"));
+        QTest::newRow("detail shown by a variable")
+            << detail << QString() << QList<Table>{people()}
+            << QList<TemplateVariable>{{"ZUNT", "Detalle", "1"}, {"ZUNT", "Grupos", "1"}}
+            << QStringList{"Nombre|Centro A|Ana|Beto|Suma 0.3|Centro B|Carla|Suma 1234.5|Pie"}
+            << QStringList{};
+        QTest::newRow("detail hidden: heading and footer go with it")
+            << detail << QString() << QList<Table>{people()}
+            << QList<TemplateVariable>{{"ZUNT", "Detalle", "0"}, {"ZUNT", "Grupos", "1"}}
+            << QStringList{"Centro A|Suma 0.3|de 2|Centro B|Suma 1234.5|de 1"} << QStringList{};
+        QTest::newRow("group heading hidden by its variable")
+            << detail << QString() << QList<Table>{people()}
+            << QList<TemplateVariable>{{"ZUNT", "Detalle", "1"}, {"ZUNT", "Grupos", "0"}}
+            << QStringList{"Nombre|Ana|Beto|Suma 0.3|Carla|Suma 1234.5|Pie"} << QStringList{};
+
+        // Page bands follow their expressions too, on every page.
+        QTest::newRow("page header and footer shown by a variable")
+            << band("PageHeader", "PH", 0, 18, "VisibleExpression=\"&lt;Marco&gt; = 'S'\"",
+                    memo("Encabezado")) +
+                   band("MasterData", "MD", 20, 18, "DataSet=\"Datos\"", memo("[Datos.\"n\"]")) +
+                   band("PageFooter", "PF", 40, 18, "VisibleExpression=\"&lt;Marco&gt; = 'S'\"",
+                        memo("Pie"))
+            << QString() << QList<Table>{people()}
+            << QList<TemplateVariable>{{"ZUNT", "Marco", "'N'"}} << QStringList{"Ana|Beto|Carla"}
+            << QStringList{};
+
+        // Totals in headings are read ahead over the rows they head; a
+        // running total goes on adding; the footer agrees.
+        QTest::newRow("totals in group and column headings")
+            << band("Header", "H", 5, 18, "",
+                    memo("Todos [COUNT(MD)] [SUM(<Datos.\"v\">,MD)]", 0, 0, 300)) +
+                   band("GroupHeader", "GH", 10, 20, "Condition=\"Datos.&quot;c&quot;\"",
+                        memo("Centro [Datos.\"c\"]: [COUNT(MD)] [SUM(<Datos.\"v\">,MD)] "
+                             "[SUM(<Datos.\"v\">,MD,2)]",
+                             0, 0, 400)) +
+                   band("MasterData", "MD", 40, 18,
+                        "DataSet=\"Datos\" Filter=\"&lt;Datos.&quot;n&quot;&gt; &lt;&gt; "
+                        "'Beto'\"",
+                        memo("[Datos.\"n\"]")) +
+                   band("GroupFooter", "GF", 70, 18, "", memo("Suma [SUM(<Datos.\"v\">,MD)]"))
+            << QString()
+            << QList<Table>{{"Datos",
+                             {"c", "n", "v"},
+                             {{"A", "Ana", 0.1},
+                              {"A", "Beto", 0.2},
+                              {"A", "Eva", 5},
+                              {"B", "Carla", 1234.5}}}}
+            << QList<TemplateVariable>{}
+            << QStringList{"Todos 3 1239.6|Centro A: 2 5.1 5.1|Ana|Eva|Suma 5.1|Centro B: 1 "
+                           "1234.5 1239.6|Carla|Suma 1234.5"}
+            << QStringList{};
+
         QTest::newRow("variables are expressions")
             << band("ReportTitle", "T", 0, 18, "",
                     memo("[ZUNT.\"Nombre.Empresa\"]|[<Doble>]|[Año]|[<Yo>]", 0, 0, 600))
@@ -605,6 +688,155 @@ private slots:
         QCOMPARE(c.series.first().labels, (QStringList{"r4", "r3", "Resto"}));
         QCOMPARE(c.series.first().values, (QList<double>{40, 30, 30}));
         QCOMPARE(run.logLines(), log);
+    }
+
+    // Axis titles and the legend switch come from the chart's settings; a
+    // chart without them keeps its legend and has no titles.
+    void chartAxisTitlesAndLegend_data()
+    {
+        QTest::addColumn<QString>("attrs");
+        QTest::addColumn<QString>("xTitle");
+        QTest::addColumn<QString>("yTitle");
+        QTest::addColumn<bool>("legend");
+        QTest::newRow("titles") << "BottomAxis.Title.Caption=\"Mes\" "
+                                   "LeftAxis.Title.Caption=\"Días\""
+                                << "Mes"
+                                << "Días" << true;
+        QTest::newRow("no legend") << "Legend.Visible=\"False\""
+                                   << ""
+                                   << "" << false;
+    }
+    void chartAxisTitlesAndLegend()
+    {
+        QFETCH(QString, attrs);
+        QFETCH(QString, xTitle);
+        QFETCH(QString, yTitle);
+        QFETCH(bool, legend);
+        const QString chart = "<TfrxChartView Name=\"G\" Width=\"400\" Height=\"200\" " + attrs +
+                              "><SeriesData><item DataType=\"dtDBData\" DataSet=\"Datos\" "
+                              "XSource=\"Datos.&quot;n&quot;\" YSource=\"Datos.&quot;v&quot;\" "
+                              "Title=\"Valor\"/></SeriesData></TfrxChartView>";
+        Run run(ReportTest::report(band("ReportSummary", "S", 0, 220, "", chart)),
+                {numbers("Datos", 3)});
+        QCOMPARE(run.logLines(), QStringList{});
+        QCOMPARE(run.doc.charts.size(), 1);
+        const ChartData &c = run.doc.charts.first();
+        QCOMPARE(c.xTitle, xTitle);
+        QCOMPARE(c.yTitle, yTitle);
+        QCOMPARE(c.legend, legend);
+        QCOMPARE(c.series.first().name, QStringLiteral("Valor"));
+        // What the template says is what the designer writes back.
+        LoadLog log;
+        const Result<ReportTemplate> again = readTemplateData(templateToXml(run.tmpl), log);
+        QVERIFY(again.ok());
+        const ReportObject &o = again->pages.first().bands.first().objects.first();
+        QCOMPARE(o.chartXTitle, xTitle);
+        QCOMPARE(o.chartYTitle, yTitle);
+        QCOMPARE(o.chartLegend, legend);
+    }
+
+    // The variables PaperSize and Orientation choose the paper over the
+    // template's (A4 portrait here); 256 keeps the template's own.
+    void paperFollowsAVariable_data()
+    {
+        QTest::addColumn<QList<TemplateVariable>>("variables");
+        QTest::addColumn<QSizeF>("millimetres");
+        QTest::addColumn<QStringList>("log");
+        const QSizeF a4(210, 297);
+        QTest::newRow("none") << QList<TemplateVariable>{} << a4 << QStringList{};
+        QTest::newRow("256: the template's")
+            << QList<TemplateVariable>{{"ZUNT", "PaperSize", "'256'"}} << a4 << QStringList{};
+        QTest::newRow("letter by code") << QList<TemplateVariable>{{"ZUNT", "PaperSize", "1"}}
+                                        << QSizeF(215.9, 279.4) << QStringList{};
+        QTest::newRow("legal by name, landscape")
+            << QList<TemplateVariable>{{"ZUNT", "PaperSize", "'Oficio'"},
+                                       {"ZUNT", "Orientation", "'poLandscape'"}}
+            << QSizeF(355.6, 215.9) << QStringList{};
+        QTest::newRow("the template's paper turned")
+            << QList<TemplateVariable>{{"ZUNT", "Orientation", "'Horizontal'"}} << QSizeF(297, 210)
+            << QStringList{};
+        QTest::newRow("unknown values are noted")
+            << QList<TemplateVariable>{{"ZUNT", "PaperSize", "'B9'"},
+                                       {"ZUNT", "Orientation", "'de lado'"}}
+            << a4
+            << QStringList{
+                   "nota: el tamaño de papel «B9» no se conoce; se usa el de la plantilla",
+                   "nota: la orientación «de lado» no se conoce; se usa la de la plantilla"};
+    }
+    void paperFollowsAVariable()
+    {
+        QFETCH(QList<TemplateVariable>, variables);
+        QFETCH(QSizeF, millimetres);
+        QFETCH(QStringList, log);
+        // Two pages: the paper holds on every one; rows below the margins.
+        Run run(ReportTest::report(
+                    band("MasterData", "MD", 0, 500, "DataSet=\"Datos\"", memo("[Datos.\"n\"]"))),
+                {numbers("Datos", 3)}, variables);
+        QCOMPARE(run.logLines(), log);
+        QVERIFY(run.doc.pageCount() >= 2);
+        for (const PreparedPage &page : run.doc.pages) {
+            QCOMPARE(qRound(page.width / kPixelsPerMm * 10), qRound(millimetres.width() * 10));
+            QCOMPARE(qRound(page.height / kPixelsPerMm * 10), qRound(millimetres.height() * 10));
+        }
+        const PageItem &first = run.doc.pages.first().items.first();
+        QCOMPARE(first.rect.topLeft(), QPointF(10 * kPixelsPerMm, 10 * kPixelsPerMm));
+    }
+
+    // Highlight: where its condition holds, the memo takes the highlight's
+    // font colour, style and fill; elsewhere its own look.
+    void highlightChangesTheLook()
+    {
+        const QString cell =
+            memo("[Datos.\"v\"]", 0, 0, 100,
+                 "Color=\"16777215\" Highlight.Condition=\"&lt;Datos.&quot;v&quot;&gt; "
+                 "&gt; 1\" Highlight.Font.Color=\"255\" Highlight.Font.Style=\"3\" "
+                 "Highlight.Color=\"13421823\"");
+        Run run(ReportTest::report(band("MasterData", "MD", 0, 18, "DataSet=\"Datos\"", cell)),
+                {people()});
+        QCOMPARE(run.logLines(), QStringList{});
+        const QList<PageItem> &items = run.doc.pages.first().items;
+        QCOMPARE(items.size(), 3);
+        const QList<bool> marked{false, false, true};
+        for (int i = 0; i < 3; ++i) {
+            const TextLook &look = run.doc.textLooks[items[i].look];
+            const BoxLook &box = run.doc.boxLooks[items[i].box];
+            QCOMPARE(look.color, marked[i] ? QColor(255, 0, 0) : QColor(Qt::black));
+            QCOMPARE(look.font.bold(), marked[i]);
+            QCOMPARE(look.font.italic(), marked[i]);
+            QCOMPARE(box.fill, marked[i] ? QColor(255, 204, 204) : QColor(Qt::white));
+        }
+    }
+
+    // Rotated memos keep their box; a quarter turn wraps along its height.
+    void rotatedTextTurnsInItsBox_data()
+    {
+        QTest::addColumn<int>("rotation");
+        QTest::addColumn<int>("flag");
+        QTest::addColumn<QString>("text");
+        const QString words = QStringLiteral("uno dos tres");
+        QTest::newRow("level: wraps in 60 px of width")
+            << 0 << 0 << QStringLiteral("uno dos%1tres").arg(kWrapBreak);
+        QTest::newRow("90: runs along 200 px") << 90 << int(PageItem::Rotate90) << words;
+        QTest::newRow("180") << 180 << int(PageItem::Rotate180)
+                             << QStringLiteral("uno dos%1tres").arg(kWrapBreak);
+        QTest::newRow("270") << 270 << int(PageItem::Rotate270) << words;
+    }
+    void rotatedTextTurnsInItsBox()
+    {
+        QFETCH(int, rotation);
+        QFETCH(int, flag);
+        QFETCH(QString, text);
+        const QString cell = QStringLiteral("<TfrxMemoView Name=\"R\" Width=\"60\" Height=\"200\" "
+                                            "Font.Name=\"Arial\" Font.Height=\"-13\" "
+                                            "Rotation=\"%1\" Text=\"uno dos tres\"/>")
+                                 .arg(rotation);
+        Run run(ReportTest::report(band("ReportTitle", "T", 0, 200, "", cell)), {});
+        QCOMPARE(run.logLines(), QStringList{});
+        const PageItem &item = run.doc.pages.first().items.first();
+        QCOMPARE(item.flags & (PageItem::Rotate90 | PageItem::Rotate180 | PageItem::Rotate270),
+                 flag);
+        QCOMPARE(item.text, text);
+        QCOMPARE(item.rect.size(), QSizeF(60, 200));
     }
 
     // A source that never ends, or a template that asks for endless pages,

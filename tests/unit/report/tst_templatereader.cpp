@@ -59,6 +59,14 @@ QString describe(const ReportObject &o, const QString &key)
             .arg(o.hideZeros)
             .arg(static_cast<int>(o.stretchMode))
             .arg(o.autoWidth);
+    if (key == QLatin1String("conditional"))
+        return QStringLiteral("%1|%2|%3|%4|%5|%6")
+            .arg(o.visibleExpression)
+            .arg(o.rotation)
+            .arg(o.highlightCondition, o.highlightFontColor.isValid() ? o.highlightFontColor.name()
+                                                                      : QStringLiteral("none"))
+            .arg(o.highlightFontStyle)
+            .arg(o.highlightFill.isValid() ? o.highlightFill.name() : QStringLiteral("none"));
     if (key == QLatin1String("kind"))
         return QString::number(static_cast<int>(o.kind));
     if (key == QLatin1String("shape"))
@@ -184,6 +192,16 @@ private slots:
                "</SeriesData></TfrxChartView>"
             << "chart"
             << "[<Imprime.Grafica>]|0:Datos:Datos.\"mes.001\":Datos.\"n.002\":5";
+        QTest::newRow("shown by an expression, turned, highlighted")
+            << "<TfrxMemoView VisibleExpression=\"&lt;Detalle&gt; = 1\" Rotation=\"270\" "
+               "Highlight.Condition=\"Value &lt; 0\" Highlight.Font.Color=\"255\" "
+               "Highlight.Font.Style=\"[fsBold]\" Highlight.Color=\"clNone\"/>"
+            << "conditional"
+            << "<Detalle> = 1|270|Value < 0|#ff0000|1|none";
+        QTest::newRow("a turn written negative; no highlight")
+            << "<TfrxMemoView Rotation=\"-90\" Highlight.Font.Color=\"255\"/>"
+            << "conditional"
+            << "|270||none|-1|none";
         QTest::newRow("older chart source names")
             << "<TfrxChartView><SeriesData><item DataType=\"dtFixedData\" Source1=\"a;b\" "
                "Source2=\"1;2\"/>"
@@ -271,8 +289,9 @@ private slots:
         QTest::newRow("script event")
             << "<TfrxMemoView Name=\"M\" OnBeforePrint=\"MOnBeforePrint\"/>"
             << "nota: M (banda B): el evento OnBeforePrint («MOnBeforePrint») no se ejecuta";
-        QTest::newRow("rotated text") << "<TfrxMemoView Name=\"R\" Rotation=\"90\"/>"
-                                      << "nota: R (banda B): el texto girado se imprime horizontal";
+        QTest::newRow("text rotated off a quarter turn")
+            << "<TfrxMemoView Name=\"R\" Rotation=\"45\"/>"
+            << "nota: R (banda B): el texto girado 45 grados se imprime horizontal";
         QTest::newRow("missing picture file")
             << "<TfrxPictureView Name=\"Logo\" FileLink=\"no-existe.png\"/>"
             << "nota: Logo (banda B): no se encontró la imagen no-existe.png";
@@ -360,6 +379,7 @@ private slots:
         b.height = 20;
         b.condition = QStringLiteral("Datos.\"centro.003\"");
         b.keepTogether = true;
+        b.visibleExpression = QStringLiteral("<Imprime.Depto> = 1");
         ReportObject m;
         m.name = QStringLiteral("M");
         m.rect = QRectF(1.5, 2, 100, 18);
@@ -371,6 +391,12 @@ private slots:
         m.displayFormat.kind = DisplayFormat::Kind::Numeric;
         m.displayFormat.formatStr = QStringLiteral("%2.2n");
         m.stretchMode = StretchMode::ActualHeight;
+        m.visibleExpression = QStringLiteral("<Detalle> <> 0");
+        m.rotation = 90;
+        m.highlightCondition = QStringLiteral("Value < 0");
+        m.highlightFontColor = QColor(Qt::red);
+        m.highlightFontStyle = 3;
+        m.highlightFill = QColor(0xFF, 0xCC, 0xCC);
         b.objects.append(m);
         p.bands.append(b);
         t.pages.append(p);
@@ -398,6 +424,13 @@ private slots:
         QCOMPARE(bm.fill, m.fill);
         QCOMPARE(bm.displayFormat, m.displayFormat);
         QCOMPARE(static_cast<int>(bm.stretchMode), static_cast<int>(StretchMode::ActualHeight));
+        QCOMPARE(bb.visibleExpression, b.visibleExpression);
+        QCOMPARE(bm.visibleExpression, m.visibleExpression);
+        QCOMPARE(bm.rotation, 90);
+        QCOMPARE(bm.highlightCondition, m.highlightCondition);
+        QCOMPARE(bm.highlightFontColor, m.highlightFontColor);
+        QCOMPARE(bm.highlightFontStyle, 3);
+        QCOMPARE(bm.highlightFill, m.highlightFill);
     }
 
     // Damaged templates (cut, bytes flipped, attributes garbled) are either
