@@ -19,14 +19,17 @@ macro(quelvaro_reject_unknown_arguments function name)
   endif()
 endmacro()
 
-# quelvaro_add_library(name SOURCES ... LIBS ...)
+# quelvaro_add_library(name SOURCES ... [LIBS ...] [PRIVATE_LIBS ...])
+# LIBS are the libraries whose headers this library's own headers include (its
+# users get them too); PRIVATE_LIBS are used by its sources alone. Every
+# library includes from the one root, src/: "core/Paths.h", "demo/Sqlite.h".
 function(quelvaro_add_library name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;RESOURCES" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;PRIVATE_LIBS" ${ARGN})
   quelvaro_reject_unknown_arguments(quelvaro_add_library ${name})
   add_library(${name} STATIC ${ARG_SOURCES})
   quelvaro_setup_target(${name})
-  target_link_libraries(${name} PUBLIC ${ARG_LIBS})
-  target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/..)
+  target_link_libraries(${name} PUBLIC ${ARG_LIBS} PRIVATE ${ARG_PRIVATE_LIBS})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
 endfunction()
 
 # quelvaro_add_executable(name SOURCES ... LIBS ...)
@@ -99,8 +102,6 @@ function(quelvaro_add_folder page)
   quelvaro_add_library(${actions}
     SOURCES ${ARG_ACTIONS}
     LIBS quelvaro_gateway quelvaro_report quelvaro_xls ${ARG_ACTIONS_LIBS})
-  # Folder code includes "folders/<page>/…" like every other layer's.
-  target_include_directories(${actions} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   quelvaro_add_library(${actions}_ui
     SOURCES ${ARG_VIEW}
     LIBS ${actions} quelvaro_forms quelvaro_ui ${ARG_VIEW_LIBS})

@@ -28,7 +28,7 @@ inline QString master()
 // The procedures written for the tests alone, which the program does not carry.
 inline QString testProcedures()
 {
-    return QStringLiteral(QUELVARO_SOURCE_DIR "/demo/test-procedures");
+    return QStringLiteral(QUELVARO_SOURCE_DIR "/src/demo/test-procedures");
 }
 
 // Stores the tests' procedures in an open database, where its backend finds them.

@@ -17,6 +17,7 @@
 #include "gateway/mdlData.h"
 #include "gateway/mdlNomina.h"
 #include "gateway/mdlRH.h"
+#include "output/xls/mdlGeneraExcel.h"
 #include "support/DemoFixture.h"
 
 #include <QDir>
@@ -65,6 +66,9 @@ public:
                         m_dir.filePath(QStringLiteral("FReports/") + QLatin1String(name)));
     }
 
+    // The spreadsheet exporter too, for the folders that write spreadsheets.
+    void enableSpreadsheets() const { appData().oXLS = std::make_shared<mdlGeneraExcel>(); }
+
     bool connected() const { return m_source->lConnected(); }
     TAdoDataSource &source() const { return *m_source; }
     mdlNomina &nomina() const { return *appData().oNomina; }
@@ -85,10 +89,10 @@ public:
     // Records the companies under the key, as the company choice does, and
     // makes it the session's key; the company slot holds the one company
     // right-aligned in eight, or "0". Not counted among the statements sent.
-    bool choose(int key, std::initializer_list<int> companies)
+    bool choose(int key, const QList<int> &companies)
     {
         appData().oLlaveTemporal = QStringLiteral("%1").arg(key, 5);
-        appData().oEmpresa = companies.size() == 1 ? QStringLiteral("%1").arg(*companies.begin(), 8)
+        appData().oEmpresa = companies.size() == 1 ? QStringLiteral("%1").arg(companies.first(), 8)
                                                    : QStringLiteral("0");
         bool ok = m_source->Execute(
             QStringLiteral("delete from tmpAccesoQuelvaro where llave = %1").arg(key));

@@ -4,7 +4,7 @@
 // each button reaching its action on the demo database. QUELVARO_SNAPSHOTS
 // names a folder where a picture of the page is left, for looking at it.
 
-#include "../../unit/folders/pasivo/PasivoSession.h"
+#include "unit/folders/pasivo/PasivoSession.h"
 
 #include "app/FolderRegistry.h"
 #include "app/TFrmMainMaster.h"
@@ -494,8 +494,8 @@ private slots:
         QFETCH(QString, output);
         QFETCH(QString, message);
         Platform::setClock([] { return QDateTime(QDate(2024, 7, 10), QTime(12, 0)); });
-        PasivoSession session;
-        QVERIFY(session.choose(4471, {1, 3}));
+        const auto session = pasivoSession();
+        QVERIFY(session->choose(4471, {1, 3}));
         ScopedMessageRecorder recorder;
         RecordingReportPresenter presenter;
         ScopedReportPresenter scoped(&presenter);
@@ -509,7 +509,7 @@ private slots:
 
         Platform::setShell(nullptr);
         Platform::setClock({});
-        const QStringList sent = session.takeStatements();
+        const QStringList sent = session->takeStatements();
         QCOMPARE(sent.isEmpty() ? QString() : sent.last(),
                  statement.isEmpty() ? QStringLiteral("Declare @Fecha datetime = '20240520' "
                                                       "select a.empresa,a.mes_operacion, "

@@ -1,7 +1,7 @@
 // The administration dialogs, offscreen: the access log, the self-service
 // options and the employees' new password.
 
-#include "GuiSession.h"
+#include "support/GuiSession.h"
 
 #include "app/frmBitacora.h"
 #include "app/frmNuevoPassword.h"

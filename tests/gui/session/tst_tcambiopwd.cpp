@@ -1,7 +1,7 @@
 // The change-password form, offscreen: its controls, the checks run on leaving
 // each edit, and "Cambiar" and "Salir".
 
-#include "GuiSession.h"
+#include "support/GuiSession.h"
 
 #include "app/TCambioPwd.h"
 #include "app/TPrincipal.h"

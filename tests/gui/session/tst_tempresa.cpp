@@ -1,7 +1,7 @@
 // Company selection and its viewer, offscreen: the grid and its marks, the
 // updater run on opening, what "Aceptar" and "Salir" do.
 
-#include "GuiSession.h"
+#include "support/GuiSession.h"
 
 #include "app/TActualiza.h"
 #include "app/TBusMultiples.h"

@@ -1,7 +1,7 @@
 // The login form's wiring: its controls, the texts it starts with, and what
 // "Entrar", "Configurar" and "Salir" do.
 
-#include "GuiSession.h"
+#include "support/GuiSession.h"
 
 #include "app/TAConfig.h"
 #include "app/TEmpresa.h"

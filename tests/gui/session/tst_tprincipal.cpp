@@ -2,7 +2,7 @@
 // by permission, the menu, folders opened by page name, the tab keys, help,
 // the about box and the clean-up on closing.
 
-#include "GuiSession.h"
+#include "support/GuiSession.h"
 
 #include "app/FolderRegistry.h"
 #include "app/Sesion.h"

@@ -4,7 +4,7 @@
 // company 3 May), and the three outputs with their order, template, file and
 // messages. "Today" is 10 July 2024 throughout.
 
-#include "PasivoSession.h"
+#include "unit/folders/pasivo/PasivoSession.h"
 
 #include "core/Messages.h"
 #include "core/Platform.h"
@@ -113,14 +113,14 @@ class TestPasivo : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<PasivoSession> m_session;
+    std::unique_ptr<TestSession> m_session;
     int m_key = 5000;
 
 private slots:
     void initTestCase()
     {
         Platform::setClock([] { return QDateTime(kHoy, QTime(9, 30)); });
-        m_session = std::make_unique<PasivoSession>();
+        m_session = pasivoSession();
         QVERIFY(m_session->connected());
     }
     void cleanupTestCase()
@@ -199,9 +199,7 @@ private slots:
         QFETCH(QDate, date);
         QFETCH(QString, message);
         ScopedMessageRecorder recorder;
-        QVERIFY(m_session->choose(++m_key, {}));
-        for (const int company : companies)
-            QVERIFY(m_session->choose(m_key, {company}));
+        QVERIFY(m_session->choose(++m_key, companies));
         QCOMPARE(Pasivo::RevisaFechasPasivo(date), message);
         QCOMPARE(messages(recorder), QStringList());
     }
