@@ -1,0 +1,3 @@
+#include "folders/recibos/TFldRecibosNomina.h"
+
+void registraCarpetaRecibosNomina() {}
