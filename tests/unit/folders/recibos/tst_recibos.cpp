@@ -260,6 +260,72 @@ private slots:
         QCOMPARE(value(pdf, "PaperSize"), QStringLiteral("<none>"));
     }
 
+    // A receipt as the employee keeps it, on one page: the title of its kind,
+    // the employer and employee, the net in figures and words, and the fiscal
+    // folio when the receipt has one. The receipt with the most lines of the
+    // demo data is among them.
+    void reciboEnUnaPagina_data()
+    {
+        QTest::addColumn<ParametrosRecibos>("p");
+        QTest::addColumn<int>("empresa");
+        QTest::addColumn<int>("codigo");
+        QTest::addColumn<QString>("titulo");
+        QTest::newRow("the most lines") << filtro(Clase::Nomina, "2023", "01 Semanal", "15", "15")
+                                        << 2 << 1095 << "RECIBO DE NÓMINA";
+        QTest::newRow("not stamped") << filtro(Clase::Nomina, "2022", "01 Semanal", "3", "3") << 1
+                                     << 1007 << "RECIBO DE NÓMINA";
+        QTest::newRow("savings fund") << filtro(Clase::Ahorro, "2023", "06 Especial", "1", "99")
+                                      << 0 << 0 << "RECIBO DE FONDO DE AHORRO";
+        QTest::newRow("year-end bonus")
+            << filtro(Clase::Aguinaldo, "2023", "06 Especial", "1", "99") << 0 << 0
+            << "RECIBO DE NÓMINA";
+    }
+    void reciboEnUnaPagina()
+    {
+        QFETCH(ParametrosRecibos, p);
+        QFETCH(int, empresa);
+        QFETCH(int, codigo);
+        QFETCH(QString, titulo);
+        ScopedMessageRecorder recorder;
+        RecordingReportPresenter presenter;
+        ScopedReportPresenter scoped(&presenter);
+        const Recibos::Listado l = Recibos::cargarListado(p);
+        int fila = codigo == 0 ? 0 : -1;
+        for (int i = 0; fila < 0 && i < l.filas.size(); ++i) {
+            if (l.filas.at(i).value(Recibos::ColEmpresa).toInt() == empresa &&
+                l.filas.at(i).value(Recibos::ColCodigo).toInt() == codigo)
+                fila = i;
+        }
+        QVERIFY(fila >= 0 && fila < l.filas.size());
+        const Row &row = l.filas.at(fila);
+        QVERIFY(Recibos::imprimeRecibo(l, fila));
+        QCOMPARE(recorder.entries(), Entries());
+        QCOMPARE(presenter.previews.size(), 1);
+        QCOMPARE(presenter.previews.first().pages, 1);
+        const QString text = presenter.previews.first().firstPageTexts.join(QLatin1Char('\n'));
+        const QVariant uuid = m_session->storedValue(
+            QStringLiteral("select uuid from recibos_cfdi where empresa = %1 and tipo_nomina = %2 "
+                           "and ayo_operacion = %3 and periodo = %4 and nomina = '%5' and codigo "
+                           "= %6")
+                .arg(row.value(Recibos::ColEmpresa).toInt())
+                .arg(Recibos::numero(p.tipoNomina))
+                .arg(p.ayo)
+                .arg(row.value(Recibos::ColPeriodo).toInt())
+                .arg(row.value(Recibos::ColNomina).toString().trimmed())
+                .arg(row.value(Recibos::ColCodigo).toInt()));
+        const QString neto = Recibos::importeConLetra(cents(row.value(Recibos::ColNeto)));
+        for (const QString &want :
+             {titulo, row.value(Recibos::ColNombre).toString().trimmed(),
+              QStringLiteral("Registro patronal: "), QStringLiteral("CURP:"),
+              QStringLiteral("NSS:"), QStringLiteral("PERCEPCIONES"), QStringLiteral("DEDUCCIONES"),
+              QLocale(QLocale::English).toString(row.value(Recibos::ColNeto).toDouble(), 'f', 2),
+              QStringLiteral("(") + neto + QStringLiteral(")"),
+              uuid.isNull() ? QStringLiteral("Recibo sin timbrar")
+                            : QStringLiteral("Folio fiscal (UUID): ") + uuid.toString()})
+            QVERIFY2(text.contains(want), qPrintable(want + QStringLiteral(" not in:\n") + text));
+        QCOMPARE(uuid.isNull(), codigo == 1007);
+    }
+
     // The messages: nothing loaded, no receipt chosen, no lines; nothing is shown.
     void mensajes_data()
     {
