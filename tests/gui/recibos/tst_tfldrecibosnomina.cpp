@@ -16,6 +16,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
@@ -303,6 +304,28 @@ private slots:
         QCOMPARE(QFileInfo(presenter.previews.last().fileName).fileName(),
                  QStringLiteral("listadoRecibos.fr3"));
         QCOMPARE(recorder.entries(), Entries());
+
+        // Every other row taken as current is the selected receipt, and the
+        // missing mail text is said again.
+        QVERIFY(grid->setCurrentRow(1));
+        QCOMPARE(m_page->filaActual(), 1);
+        QCOMPARE(recorder.count(), 1);
+        m_session->sent.clear();
+        click("btnImprimirRecibo");
+        const Row &second = want.filas.at(1);
+        QCOMPARE(
+            m_session->sent.filter(QStringLiteral("QuelvaroObtenDetalleRecibosFunU")),
+            QStringList{QStringLiteral(" exec QuelvaroObtenDetalleRecibosFunU 'ORD',2023,%1,%2,"
+                                       "4,%3")
+                            .arg(second.value(Recibos::ColPeriodo).toInt())
+                            .arg(second.value(Recibos::ColCodigo).toInt())
+                            .arg(second.value(Recibos::ColEmpresa).toInt())});
+        const QString folder = qEnvironmentVariable("QUELVARO_SNAPSHOTS");
+        if (!folder.isEmpty()) {
+            QVERIFY(QDir().mkpath(folder));
+            QVERIFY(m_tabs->grab().save(
+                QDir(folder).filePath(QStringLiteral("TFldRecibosNomina.png"))));
+        }
     }
 
     // Nothing loaded: both print buttons say how to load, and nothing is asked.

@@ -162,6 +162,19 @@ private slots:
         QCOMPARE(p.clase, Clase::Nomina);
     }
 
+    // No company with receipts: every list is empty and nothing is asked for
+    // the receipts with made-up values.
+    void sinEmpresas()
+    {
+        QVERIFY(m_session->choose(4473, {}));
+        const ParametrosRecibos p = Recibos::filtroInicial();
+        QCOMPARE(p, ParametrosRecibos());
+        m_session->sent.clear();
+        QVERIFY(Recibos::cargarListado(p).vacio());
+        QCOMPARE(m_session->sent, QStringList());
+        TestSession::useKey(4471);
+    }
+
     // The list holds exactly the stored receipts of the filter, in company,
     // period and code order, with their amounts to the cent.
     void listaIgualATabla_data()
