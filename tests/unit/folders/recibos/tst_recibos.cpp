@@ -10,6 +10,7 @@
 #include "folders/recibos/Recibos.h"
 #include "output/report/ReportPresenter.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
@@ -451,6 +452,27 @@ private slots:
         }
         QCOMPARE(names.size(), 4);
         QCOMPARE(recorder.entries(), Entries());
+    }
+
+    // A receipt file that cannot be replaced (a folder stands in its place):
+    // the export says so and fails, and the folder is left as it was.
+    void exportaNoReemplazable()
+    {
+        ScopedMessageRecorder recorder;
+        const Recibos::Listado l =
+            Recibos::cargarListado(filtro(Clase::Nomina, "2024", "04 Quincenal", "1", "1"));
+        QVERIFY(!l.vacio());
+        const Result<QString> archivo = Recibos::archivoRecibo(l, 0);
+        QVERIFY(archivo.ok());
+        QVERIFY(QDir().mkpath(*archivo + QStringLiteral("/dentro")));
+        const Result<QString> written = Recibos::exportaRecibo(l, 0);
+        QVERIFY(!written.ok());
+        QCOMPARE(recorder.count(), 1);
+        QCOMPARE(recorder.last().kind, MsgKind::Stop);
+        QCOMPARE(recorder.last().text, written.error().message);
+        QVERIFY(written.error().message.contains(QFileInfo(*archivo).fileName()));
+        QVERIFY(QFileInfo(*archivo + QStringLiteral("/dentro")).isDir());
+        QVERIFY(QDir(*archivo).removeRecursively());
     }
 
     // The printed list: one line per receipt, grouped by company, each
