@@ -1,0 +1,255 @@
+// recibos: the payroll receipts folder without its page. The options are the
+// page's filters with the page's defaults (the latest year, its first payroll
+// type, its first period); one action: the list as CSV, the printed list to a
+// PDF, or one receipt to a PDF. Needs --usuario with the permission of the
+// "Recibos de nómina" button (K1) and --empresas: the receipts are those of
+// the companies chosen in the session.
+//
+//   recibos [--clase nomina|aguinaldo|fondo|otro] [--ayo AAAA] [--tipo NN]
+//           [--periodo-de N] [--periodo-a N]
+//           (--lista | --lista-pdf FILE | --recibo CODE --empresa N --periodo P [--pdf FILE])
+
+#include "cli/Cli.h"
+#include "cli/CliSesion.h"
+#include "cli/Csv.h"
+#include "core/Messages.h"
+#include "core/Paths.h"
+#include "folders/recibos/Recibos.h"
+#include "output/report/ReportPresenter.h"
+#include "output/report/frReportManager.h"
+
+#include <QDir>
+#include <QRegularExpression>
+
+#include <optional>
+
+namespace {
+
+using Clase = ParametrosRecibos::Clase;
+
+// Writes the report the action previews to the file asked for; what the
+// template reader noticed goes to standard error.
+class PdfFilePresenter : public ReportPresenter
+{
+public:
+    explicit PdfFilePresenter(QString path) : m_path(std::move(path)) {}
+
+    void preview(frReportManager &report) override
+    {
+        const Result<void> written = report.exportPdf(m_path);
+        for (const QString &line : report.loadLog().lines())
+            Cli::err() << line << Qt::endl;
+        if (!written.ok()) {
+            MsgStop(written.error().message + QLatin1Char('\n') + written.error().detail);
+            return;
+        }
+        m_written = !report.loadLog().hasErrors();
+    }
+    void design(frReportManager &report) override
+    {
+        MsgAlert(QStringLiteral("El diseñador de reportes necesita la ventana del programa; no se "
+                                "creó %1.")
+                     .arg(QDir::toNativeSeparators(report.fileName())));
+    }
+    bool written() const { return m_written; }
+
+private:
+    QString m_path;
+    bool m_written = false;
+};
+
+bool isNumber(const QString &text)
+{
+    static const QRegularExpression digits(QStringLiteral("^\\d{1,9}$"));
+    return digits.match(text).hasMatch();
+}
+
+// The list item whose leading number is n, or empty.
+QString itemNumero(const QStringList &items, int n)
+{
+    for (const QString &item : items) {
+        if (Recibos::numero(item) == n)
+            return item;
+    }
+    return QString();
+}
+
+// The filter the options give, checked against the page's lists; nullopt after
+// printing the message.
+std::optional<ParametrosRecibos> filtro(Clase clase, const QString &ayo, const QString &tipo,
+                                        const QString &periodoDe, const QString &periodoA)
+{
+    ParametrosRecibos p;
+    p.clase = clase;
+    const QStringList ayos = Recibos::ayos();
+    p.ayo = ayo.isEmpty() ? ayos.value(0) : ayo;
+    if (ayos.isEmpty() || !ayos.contains(p.ayo)) {
+        Cli::err() << (ayos.isEmpty()
+                           ? QStringLiteral("Las empresas elegidas no tienen recibos.")
+                           : QStringLiteral(
+                                 "No hay recibos del año %1; los años con recibos son: %2.")
+                                 .arg(p.ayo, ayos.join(QStringLiteral(", "))))
+                   << Qt::endl;
+        return std::nullopt;
+    }
+    const QStringList tipos = Recibos::tiposNomina(p.ayo);
+    p.tipoNomina = tipo.isEmpty() ? tipos.value(0) : itemNumero(tipos, tipo.toInt());
+    if (p.tipoNomina.isEmpty()) {
+        Cli::err() << QStringLiteral("No hay recibos del tipo de nómina %1 en %2; los tipos con "
+                                     "recibos son: %3.")
+                          .arg(tipo, p.ayo, tipos.join(QStringLiteral(", ")))
+                   << Qt::endl;
+        return std::nullopt;
+    }
+    const QStringList periodos = Recibos::periodos(p.ayo, p.tipoNomina);
+    p.periodoDe = periodoDe.isEmpty() ? periodos.value(0) : itemNumero(periodos, periodoDe.toInt());
+    p.periodoA = periodoA.isEmpty() ? p.periodoDe : itemNumero(periodos, periodoA.toInt());
+    if (p.periodoDe.isEmpty() || p.periodoA.isEmpty()) {
+        Cli::err() << QStringLiteral("No hay recibos del periodo %1 de %2 en %3; los periodos con "
+                                     "recibos van del %4 al %5.")
+                          .arg(p.periodoDe.isEmpty() ? periodoDe : periodoA, p.tipoNomina, p.ayo,
+                               periodos.value(0), periodos.value(periodos.size() - 1))
+                   << Qt::endl;
+        return std::nullopt;
+    }
+    return p;
+}
+
+// The list as CSV: the grid's headings, then one line per receipt.
+void escribeLista(const Recibos::Listado &l)
+{
+    Cli::out() << Csv::line(Recibos::encabezados()) << '\n';
+    for (const Row &row : l.filas) {
+        QStringList fields;
+        for (int c = 0; c < Recibos::NumColumnas; ++c) {
+            const QVariant v = row.value(c);
+            if (c >= Recibos::ColDias && c <= Recibos::ColNeto && !v.isNull())
+                fields << QString::number(v.toDouble(), 'f', 2);
+            else if (v.typeId() == QMetaType::QString)
+                fields << Csv::field(v.toString().trimmed());
+            else
+                fields << Csv::field(v);
+        }
+        Cli::out() << fields.join(QLatin1Char(',')) << '\n';
+    }
+    Cli::out().flush();
+}
+
+int verbRecibos(const QStringList &args)
+{
+    Cli::ArgReader reader(args);
+    const QString clase = reader.option(QStringLiteral("--clase"), QStringLiteral("nomina"));
+    const QString ayo = reader.option(QStringLiteral("--ayo"));
+    const QString tipo = reader.option(QStringLiteral("--tipo"));
+    const QString periodoDe = reader.option(QStringLiteral("--periodo-de"));
+    const QString periodoA = reader.option(QStringLiteral("--periodo-a"));
+    const bool lista = reader.flag(QStringLiteral("--lista"));
+    const QString listaPdf = reader.option(QStringLiteral("--lista-pdf"));
+    const QString recibo = reader.option(QStringLiteral("--recibo"));
+    const QString empresa = reader.option(QStringLiteral("--empresa"));
+    const QString periodo = reader.option(QStringLiteral("--periodo"));
+    const QString pdf = reader.option(QStringLiteral("--pdf"));
+    if (!reader.error().isEmpty())
+        return Cli::usage(reader.error());
+    if (!reader.leftovers().isEmpty())
+        return Cli::usage(QStringLiteral("Argumento desconocido: ") + reader.leftovers().first());
+
+    const QStringList clases{QStringLiteral("nomina"), QStringLiteral("aguinaldo"),
+                             QStringLiteral("fondo"), QStringLiteral("otro")};
+    const qsizetype c = clases.indexOf(clase.toLower());
+    if (c < 0)
+        return Cli::usage(
+            QStringLiteral("--clase toma %1, no «%2».").arg(clases.join(QLatin1Char('|')), clase));
+    for (const auto &[name, value] :
+         {std::pair{"--ayo", ayo}, std::pair{"--tipo", tipo}, std::pair{"--periodo-de", periodoDe},
+          std::pair{"--periodo-a", periodoA}, std::pair{"--recibo", recibo},
+          std::pair{"--empresa", empresa}, std::pair{"--periodo", periodo}}) {
+        if (!value.isEmpty() && !isNumber(value))
+            return Cli::usage(
+                QStringLiteral("%1 toma un número, no «%2».").arg(QLatin1String(name), value));
+    }
+    const int acciones = int(lista) + int(!listaPdf.isEmpty()) + int(!recibo.isEmpty());
+    if (acciones != 1)
+        return Cli::usage(QStringLiteral("Indique una acción: --lista, --lista-pdf ARCHIVO o "
+                                         "--recibo CODIGO --empresa N --periodo P."));
+    if (!recibo.isEmpty() && (empresa.isEmpty() || periodo.isEmpty()))
+        return Cli::usage(QStringLiteral("--recibo necesita --empresa N y --periodo P."));
+    if (recibo.isEmpty() && (!empresa.isEmpty() || !periodo.isEmpty() || !pdf.isEmpty()))
+        return Cli::usage(
+            QStringLiteral("--empresa, --periodo y --pdf solo se usan con --recibo."));
+
+    if (!CliSesion::inicia(true, CliSesion::recibos(QStringLiteral("consultar los recibos"))))
+        return CliSesion::codigoFallo();
+
+    // A receipt's period is one of the range; without --periodo-de the range is that period.
+    const std::optional<ParametrosRecibos> p =
+        filtro(static_cast<Clase>(c), ayo, tipo,
+               periodoDe.isEmpty() && !periodo.isEmpty() ? periodo : periodoDe, periodoA);
+    if (!p)
+        return 1;
+    const Recibos::Listado l = Recibos::cargarListado(*p);
+
+    if (lista) {
+        escribeLista(l);
+        return 0;
+    }
+    if (!listaPdf.isEmpty()) {
+        const QString target = QDir(Paths::workDir()).absoluteFilePath(listaPdf);
+        PdfFilePresenter presenter(target);
+        ScopedReportPresenter scoped(&presenter);
+        if (!Recibos::imprimeLista(l, 0) || !presenter.written())
+            return 1;
+        Cli::out() << QDir::toNativeSeparators(target) << Qt::endl;
+        return 0;
+    }
+
+    int fila = -1;
+    for (int i = 0; fila < 0 && i < l.filas.size(); ++i) {
+        const Row &row = l.filas.at(i);
+        if (row.value(Recibos::ColCodigo).toLongLong() == recibo.toLongLong() &&
+            row.value(Recibos::ColEmpresa).toLongLong() == empresa.toLongLong() &&
+            row.value(Recibos::ColPeriodo).toLongLong() == periodo.toLongLong())
+            fila = i;
+    }
+    if (fila < 0) {
+        Cli::err() << QStringLiteral("No hay recibo del código %1 de la empresa %2 en el periodo "
+                                     "%3 de %4 %5 (recibos de %6).")
+                          .arg(recibo, empresa, periodo, p->tipoNomina, p->ayo,
+                               Recibos::nombreClase(p->clase))
+                   << Qt::endl;
+        return 1;
+    }
+    if (pdf.isEmpty()) {
+        // The file the mail attaches, under its own name in the working folder.
+        const Result<QString> written = Recibos::exportaRecibo(l, fila);
+        if (!written)
+            return 1;
+        Cli::out() << QDir::toNativeSeparators(*written) << Qt::endl;
+        return 0;
+    }
+    const QString target = QDir(Paths::workDir()).absoluteFilePath(pdf);
+    PdfFilePresenter presenter(target);
+    ScopedReportPresenter scoped(&presenter);
+    if (!Recibos::imprimeRecibo(l, fila) || !presenter.written())
+        return 1;
+    Cli::out() << QDir::toNativeSeparators(target) << Qt::endl;
+    return 0;
+}
+
+} // namespace
+
+void registraVerbosRecibosNomina()
+{
+    Cli::registraVerbo(
+        {"recibos",
+         "recibos [--clase nomina|aguinaldo|fondo|otro] [--ayo AAAA] [--tipo NN]\n"
+         "                           [--periodo-de N] [--periodo-a N]\n"
+         "                           (--lista | --lista-pdf ARCHIVO |\n"
+         "                            --recibo CODIGO --empresa N --periodo P [--pdf ARCHIVO])\n"
+         "                           los recibos de nómina de las empresas elegidas, como la\n"
+         "                           carpeta \"Recibos de Nomina\": la lista en CSV, la lista en\n"
+         "                           PDF o un recibo en PDF (sin --pdf, con el nombre del archivo\n"
+         "                           que se envía por correo) (--usuario con el permiso K1, y "
+         "--empresas)",
+         verbRecibos});
+}

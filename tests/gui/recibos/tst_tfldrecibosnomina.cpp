@@ -1,0 +1,354 @@
+// The payroll receipts page, offscreen: every control with its kind, parent,
+// caption, bounds and first state, the filter lists as the page opens and
+// their cascade on the user's choice, the controls read into the parameters,
+// the list loaded into the grid, and the print buttons reaching their
+// actions with the filter the list was loaded with.
+
+#include "support/TestSession.h"
+
+#include "app/FolderRegistry.h"
+#include "core/Messages.h"
+#include "folders/recibos/Recibos.h"
+#include "folders/recibos/TFldRecibosNomina.h"
+#include "output/report/ReportPresenter.h"
+#include "ui/ArrayBrowse.h"
+#include "ui/FormKit.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTextEdit>
+
+namespace {
+
+using Entries = QList<MessageRecorder::Entry>;
+
+QString caption(QWidget *w)
+{
+    if (auto *l = qobject_cast<QLabel *>(w))
+        return l->text();
+    if (auto *g = qobject_cast<QGroupBox *>(w))
+        return g->title();
+    if (auto *b = qobject_cast<QAbstractButton *>(w))
+        return b->text();
+    return QString();
+}
+
+QString kind(QWidget *w)
+{
+    if (qobject_cast<QRadioButton *>(w))
+        return QStringLiteral("TRadio");
+    if (qobject_cast<QCheckBox *>(w))
+        return QStringLiteral("TCheckBox");
+    if (qobject_cast<QPushButton *>(w))
+        return QStringLiteral("TBtnBmp");
+    if (qobject_cast<QGroupBox *>(w))
+        return QStringLiteral("TGroupBox");
+    if (qobject_cast<QLabel *>(w))
+        return QStringLiteral("TLabel");
+    if (qobject_cast<QComboBox *>(w))
+        return QStringLiteral("TComboBox");
+    if (qobject_cast<ArrayBrowse *>(w))
+        return QStringLiteral("TArrayBrowse");
+    if (qobject_cast<QTextEdit *>(w))
+        return QStringLiteral("TRichEdit");
+    if (qobject_cast<QProgressBar *>(w))
+        return QStringLiteral("TProgressBar");
+    return QString::fromLatin1(w->metaObject()->className());
+}
+
+QStringList items(QComboBox *combo)
+{
+    QStringList out;
+    for (int i = 0; i < combo->count(); ++i)
+        out.append(combo->itemText(i));
+    return out;
+}
+
+} // namespace
+
+class TestTFldRecibosNomina : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TestSession> m_session;
+    QTabWidget *m_tabs = nullptr;
+    TFldRecibosNomina *m_page = nullptr;
+
+    template <typename T = QWidget> T *control(const QString &name)
+    {
+        return m_page->findChild<T *>(name);
+    }
+
+    // Chooses an item of a list as the user does: the change handler runs.
+    void choose(const char *name, const QString &item)
+    {
+        auto *combo = control<QComboBox>(QString::fromLatin1(name));
+        QVERIFY(combo);
+        const int index = combo->findText(item);
+        QVERIFY2(index >= 0, qPrintable(item));
+        combo->setCurrentIndex(index);
+        emit combo->activated(index);
+    }
+    void click(const char *name)
+    {
+        auto *button = control<QAbstractButton>(QString::fromLatin1(name));
+        QVERIFY(button);
+        QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        FormKit::initResources();
+        FormKit::setScale(1.0);
+        m_session = std::make_unique<TestSession>();
+        m_session->installTemplates(
+            {"ReciboQuelvaro.fr3", "ReciboQuelvaroFDO.fr3", "listadoRecibos.fr3"});
+        QVERIFY(m_session->choose(4471, {1, 2, 3}));
+        FolderRegistry::olvida(QStringLiteral("RecibosNomina"));
+        registraCarpetaRecibosNomina();
+    }
+    void cleanupTestCase() { m_session.reset(); }
+
+    void init()
+    {
+        m_tabs = new QTabWidget;
+        m_tabs->resize(795, 601);
+        const FolderRegistry::Factory factory =
+            FolderRegistry::busca(QStringLiteral("RECIBOSNOMINA"));
+        QVERIFY(bool(factory));
+        m_page = qobject_cast<TFldRecibosNomina *>(factory());
+        QVERIFY(m_page);
+        m_page->New(m_tabs);
+        m_tabs->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_tabs));
+    }
+    void cleanup()
+    {
+        delete m_tabs;
+        m_tabs = nullptr;
+        m_page = nullptr;
+    }
+
+    void tab()
+    {
+        QCOMPARE(m_tabs->tabText(0), QStringLiteral("Recibos de Nomina"));
+        QVERIFY(m_page->lOpen());
+        QVERIFY(QFileInfo(m_session->path(QStringLiteral("XMLtmp"))).isDir());
+    }
+
+    void controls_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("parent");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QRect>("bounds");
+        QTest::addColumn<bool>("enabled");
+        const auto row = [](const char *name, const char *kind, const char *parent,
+                            const QString &caption, QRect bounds, bool enabled = true) {
+            QTest::newRow(name) << QString::fromLatin1(name) << QString::fromLatin1(kind)
+                                << QString::fromLatin1(parent) << caption << bounds << enabled;
+        };
+        const char *page = "TFldRecibosNomina";
+        row("oGroupBox3", "TGroupBox", page, "Recibo De", {4, 4, 222, 86});
+        row("oNomina", "TRadio", "oGroupBox3", "Nómina", {12, 28, 78, 18});
+        row("oAguinaldo", "TRadio", "oGroupBox3", "Aguinaldo", {12, 56, 74, 18});
+        row("oAhorro", "TRadio", "oGroupBox3", "Fondo de Ahorro", {100, 28, 110, 18});
+        row("oOtro", "TRadio", "oGroupBox3", "Otro", {100, 56, 90, 18});
+        row("oGroupBox4", "TGroupBox", page, "Filtros", {228, 4, 522, 86});
+        row("oLabel47", "TLabel", "oGroupBox4", "Año\r\n", {12, 28, 21, 29});
+        row("cmbYearRecibo", "TComboBox", "oGroupBox4", "", {76, 24, 110, 22});
+        row("oLabel94", "TLabel", "oGroupBox4", "Tipo Nómina", {12, 56, 59, 15});
+        row("oLabel49", "TLabel", "oGroupBox4", "Periodo", {196, 28, 37, 15});
+        row("cmbPeriodoRecibo", "TComboBox", "oGroupBox4", "", {237, 24, 46, 22});
+        row("oLabel50", "TLabel", "oGroupBox4", "al", {285, 28, 9, 15});
+        row("cmbPeriodoRecibo2", "TComboBox", "oGroupBox4", "", {300, 24, 46, 22});
+        row("cmbTipoNominaRecibo", "TComboBox", "oGroupBox4", "", {76, 52, 110, 22});
+        row("chkCompactado", "TCheckBox", "oGroupBox4", "Imprimir Recibo Compactado",
+            {200, 54, 166, 18});
+        row("btnCargaRecibos", "TBtnBmp", "oGroupBox4", "Cargar Recibos", {376, 20, 134, 53});
+        row("oGroupBox1", "TGroupBox", page, "", {4, 92, 746, 354});
+        row("arregloRecibos", "TArrayBrowse", "oGroupBox1", "", {4, 8, 738, 278});
+        row("txtMensaje", "TRichEdit", "oGroupBox1", "", {4, 284, 738, 62});
+        row("oLabel95", "TLabel", "oGroupBox1", "Progreso de Envío:", {8, 228, 92, 15});
+        row("oProgreso", "TProgressBar", "oGroupBox1", "", {112, 228, 294, 14});
+        row("ReciboNomina", "TGroupBox", page, "Recibo de Nómina", {168, 452, 282, 90});
+        row("btnenviarRecibos", "TBtnBmp", "ReciboNomina", "Enviar Mail a Todos", {12, 18, 126, 30},
+            false);
+        row("btnEnvia1", "TBtnBmp", "ReciboNomina", "Envia Mail Seleccionado", {12, 52, 126, 30},
+            false);
+        row("btnImprimirRecibo", "TBtnBmp", "ReciboNomina", "Recibo  Seleccionado",
+            {144, 16, 126, 30});
+        row("btnListaRecibos", "TBtnBmp", "ReciboNomina", "Lista Recibos", {144, 52, 126, 30});
+        row("grupoCFDI", "TGroupBox", page, "CFDI", {468, 452, 282, 90});
+        row("btnDescargaPDF", "TBtnBmp", "grupoCFDI", "Descarga PDF", {0, 16, 138, 30}, false);
+        row("btnDescargaXML", "TBtnBmp", "grupoCFDI", "Descarga XML", {0, 52, 138, 30}, false);
+        row("btnEnviaCFDI", "TBtnBmp", "grupoCFDI", "Envía Archivos seleccionado por Mail",
+            {144, 16, 138, 30}, false);
+        row("btnEnviaTodosXML", "TBtnBmp", "grupoCFDI", "Envía todos por Mail", {144, 52, 138, 30},
+            false);
+        row("btnConfiguraMail", "TBtnBmp", page, "Configura Mail\r\nde Envío", {20, 472, 126, 46},
+            false);
+    }
+    void controls()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, kind);
+        QFETCH(QString, parent);
+        QFETCH(QString, caption);
+        QFETCH(QRect, bounds);
+        QFETCH(bool, enabled);
+        QWidget *w = control(name);
+        QVERIFY2(w, qPrintable(name));
+        QCOMPARE(::kind(w), kind);
+        QCOMPARE(w->parentWidget()->objectName(), parent);
+        QCOMPARE(::caption(w), caption);
+        QCOMPARE(w->geometry(), bounds);
+        QCOMPARE(w->isEnabled(), enabled);
+    }
+
+    // The grid's fifteen headings; the CFDI group stays hidden; "Nómina" chosen.
+    void firstState()
+    {
+        auto *grid = control<ArrayBrowse>(QStringLiteral("arregloRecibos"));
+        QStringList headings;
+        for (int c = 0; c < grid->model()->columnCount(); ++c)
+            headings.append(grid->model()->headerData(c, Qt::Horizontal).toString());
+        QCOMPARE(headings, Recibos::encabezados());
+        QVERIFY(!control(QStringLiteral("grupoCFDI"))->isVisible());
+        QVERIFY(control<QRadioButton>(QStringLiteral("oNomina"))->isChecked());
+        QCOMPARE(grid->rowCount(), 0);
+    }
+
+    // The lists as the page opens are the first items the actions give; a
+    // year chosen by the user refills the types and both period lists.
+    void cascade()
+    {
+        QCOMPARE(m_page->parametros(), Recibos::filtroInicial());
+        QCOMPARE(items(control<QComboBox>(QStringLiteral("cmbYearRecibo"))), Recibos::ayos());
+        choose("cmbYearRecibo", QStringLiteral("2023"));
+        QCOMPARE(items(control<QComboBox>(QStringLiteral("cmbTipoNominaRecibo"))),
+                 Recibos::tiposNomina(QStringLiteral("2023")));
+        choose("cmbTipoNominaRecibo", QStringLiteral("06 Especial"));
+        const QStringList periodos =
+            Recibos::periodos(QStringLiteral("2023"), QStringLiteral("06 Especial"));
+        QVERIFY(!periodos.isEmpty());
+        QCOMPARE(items(control<QComboBox>(QStringLiteral("cmbPeriodoRecibo"))), periodos);
+        QCOMPARE(items(control<QComboBox>(QStringLiteral("cmbPeriodoRecibo2"))), periodos);
+        click("oAhorro");
+        control<QCheckBox>(QStringLiteral("chkCompactado"))->setChecked(true);
+        ParametrosRecibos want;
+        want.clase = ParametrosRecibos::Clase::Ahorro;
+        want.ayo = QStringLiteral("2023");
+        want.tipoNomina = QStringLiteral("06 Especial");
+        want.periodoDe = want.periodoA = periodos.first();
+        want.compactado = true;
+        QCOMPARE(m_page->parametros(), want);
+    }
+
+    // "Cargar Recibos" loads the grid with the list of the controls' filter;
+    // without FormatoMail.txt the page says so once. Changing the year
+    // afterwards keeps the list and its filter, and printing uses that filter.
+    void loadAndPrint()
+    {
+        ScopedMessageRecorder recorder;
+        RecordingReportPresenter presenter;
+        ScopedReportPresenter scoped(&presenter);
+        choose("cmbYearRecibo", QStringLiteral("2023"));
+        choose("cmbTipoNominaRecibo", QStringLiteral("04 Quincenal"));
+        choose("cmbPeriodoRecibo", QStringLiteral("5"));
+        choose("cmbPeriodoRecibo2", QStringLiteral("6"));
+        const ParametrosRecibos loaded = m_page->parametros();
+        click("btnCargaRecibos");
+        const Recibos::Listado want = Recibos::cargarListado(loaded);
+        QVERIFY(!want.vacio());
+        QCOMPARE(m_page->listado().filtro, loaded);
+        QCOMPARE(m_page->listado().filas.size(), want.filas.size());
+        auto *grid = control<ArrayBrowse>(QStringLiteral("arregloRecibos"));
+        QCOMPARE(grid->rowCount(), int(want.filas.size()));
+        QCOMPARE(m_page->filaActual(), 0);
+        QCOMPARE(recorder.entries(),
+                 Entries({{MsgKind::Info, applicationTitle(),
+                           "Debe Crear el texto para enviar en el correo electronico, ver "
+                           "Configura Mail."}}));
+        recorder.clear();
+
+        choose("cmbYearRecibo", QStringLiteral("2024"));
+        QCOMPARE(m_page->listado().filtro, loaded);
+        QCOMPARE(grid->rowCount(), int(want.filas.size()));
+        m_session->sent.clear();
+        click("btnImprimirRecibo");
+        QCOMPARE(presenter.previews.size(), 1);
+        QCOMPARE(QFileInfo(presenter.previews.first().fileName).fileName(),
+                 QStringLiteral("ReciboQuelvaro.fr3"));
+        const Row &first = want.filas.first();
+        QCOMPARE(
+            m_session->sent.filter(QStringLiteral("QuelvaroObtenDetalleRecibosFunU")),
+            QStringList{QStringLiteral(" exec QuelvaroObtenDetalleRecibosFunU 'ORD',2023,%1,%2,"
+                                       "4,%3")
+                            .arg(first.value(Recibos::ColPeriodo).toInt())
+                            .arg(first.value(Recibos::ColCodigo).toInt())
+                            .arg(first.value(Recibos::ColEmpresa).toInt())});
+        click("btnListaRecibos");
+        QCOMPARE(presenter.previews.size(), 2);
+        QCOMPARE(QFileInfo(presenter.previews.last().fileName).fileName(),
+                 QStringLiteral("listadoRecibos.fr3"));
+        QCOMPARE(recorder.entries(), Entries());
+
+        // Every other row taken as current is the selected receipt, and the
+        // missing mail text is said again.
+        QVERIFY(grid->setCurrentRow(1));
+        QCOMPARE(m_page->filaActual(), 1);
+        QCOMPARE(recorder.count(), 1);
+        m_session->sent.clear();
+        click("btnImprimirRecibo");
+        const Row &second = want.filas.at(1);
+        QCOMPARE(
+            m_session->sent.filter(QStringLiteral("QuelvaroObtenDetalleRecibosFunU")),
+            QStringList{QStringLiteral(" exec QuelvaroObtenDetalleRecibosFunU 'ORD',2023,%1,%2,"
+                                       "4,%3")
+                            .arg(second.value(Recibos::ColPeriodo).toInt())
+                            .arg(second.value(Recibos::ColCodigo).toInt())
+                            .arg(second.value(Recibos::ColEmpresa).toInt())});
+        const QString folder = qEnvironmentVariable("QUELVARO_SNAPSHOTS");
+        if (!folder.isEmpty()) {
+            QVERIFY(QDir().mkpath(folder));
+            QVERIFY(m_tabs->grab().save(
+                QDir(folder).filePath(QStringLiteral("TFldRecibosNomina.png"))));
+        }
+    }
+
+    // Nothing loaded: both print buttons say how to load, and nothing is asked.
+    void printWithoutList_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::newRow("Recibo Seleccionado") << "btnImprimirRecibo";
+        QTest::newRow("Lista Recibos") << "btnListaRecibos";
+    }
+    void printWithoutList()
+    {
+        QFETCH(QString, button);
+        ScopedMessageRecorder recorder;
+        RecordingReportPresenter presenter;
+        ScopedReportPresenter scoped(&presenter);
+        m_session->sent.clear();
+        click(button.toLatin1().constData());
+        QCOMPARE(recorder.entries(),
+                 Entries({{MsgKind::Info, applicationTitle(), Recibos::mensajeSinLista()}}));
+        QCOMPARE(presenter.previews.size(), 0);
+        QCOMPARE(m_session->sent, QStringList());
+    }
+};
+
+QTEST_MAIN(TestTFldRecibosNomina)
+#include "tst_tfldrecibosnomina.moc"
