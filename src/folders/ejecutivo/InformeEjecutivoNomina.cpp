@@ -21,15 +21,14 @@ const mdlNomina &nomina()
     return appData().oNomina ? *appData().oNomina : standIn;
 }
 
-constexpr Seccion kSecciones[] = {Seccion::Mopers, Seccion::Integracion,
-                                  Seccion::PagosYDescuentos, Seccion::Trabajadores,
-                                  Seccion::Variables};
+constexpr Seccion kSecciones[] = {Seccion::Mopers, Seccion::Integracion, Seccion::PagosYDescuentos,
+                                  Seccion::Trabajadores, Seccion::Variables};
 
 // The first row of a section for the month, or nothing.
 Row primerRenglon(const Periodo &periodo, const QString &seccion)
 {
-    const mdlNomina::RowsOrQuery r = nomina().obtenInformeEjecutivo(periodo.year, periodo.mes,
-                                                                    seccion, false);
+    const mdlNomina::RowsOrQuery r =
+        nomina().obtenInformeEjecutivo(periodo.year, periodo.mes, seccion, false);
     return r.rows.isEmpty() ? Row() : r.rows.first();
 }
 

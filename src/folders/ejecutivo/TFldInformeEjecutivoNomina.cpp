@@ -83,12 +83,16 @@ void TFldInformeEjecutivoNomina::CreateForm(bool lCreate)
     titulo(oGroupBox1, QStringLiteral("oLabel173"), QStringLiteral("Mes"), 232, 31, false);
     m_lblMes = titulo(oGroupBox1, QStringLiteral("lblMes"), QStringLiteral("Enero"), 268, 50, true);
     titulo(oGroupBox1, QStringLiteral("oLabel174"), QStringLiteral("Año"), 368, 30, false);
-    m_lblYear = titulo(oGroupBox1, QStringLiteral("lblYear"), QStringLiteral("2011"), 408, 42, true);
+    m_lblYear =
+        titulo(oGroupBox1, QStringLiteral("lblYear"), QStringLiteral("2011"), 408, 42, true);
 
     const auto link = [this](QWidget *parent, const QString &name, int left, int top, int width,
                              void (TFldInformeEjecutivoNomina::*handler)()) {
-        QLabel *l =
-            FormKit::hyperlink(parent, name, QStringLiteral("Ver año"), QString(), left, top, width, 14);
+        QLabel *l = FormKit::hyperlink(parent, name, QStringLiteral("Ver año"), QString(), left,
+                                       top, width, 14);
+        // A link with an empty address is never activated by a click; this one names
+        // the section and opens nothing of the shell's.
+        l->setText(QStringLiteral("<a href=\"#%1\">Ver año</a>").arg(name));
         connect(l, &QLabel::linkActivated, this, handler);
         m_links.append(l);
         return l;
@@ -136,12 +140,11 @@ void TFldInformeEjecutivoNomina::CreateForm(bool lCreate)
     m_arrayIEClases->setGridLines(true, false);
     m_arrayIEClases->setRowHighlight(true);
     m_arrayIEClases->setHeaderHeight(18);
-    m_arrayIEClases->setColumns({columna(QStringLiteral("Año"), 32, true),
-                                 columna(QStringLiteral("Mes"), 43, true),
-                                 columna(QStringLiteral("Empresa"), 59, false, QStringLiteral("99999")),
-                                 columna(QStringLiteral("Clase"), 40),
-                                 columna(QStringLiteral("Errores"), 65),
-                                 columna(QStringLiteral("Nombre Empresa"), 149)});
+    m_arrayIEClases->setColumns(
+        {columna(QStringLiteral("Año"), 32, true), columna(QStringLiteral("Mes"), 43, true),
+         columna(QStringLiteral("Empresa"), 59, false, QStringLiteral("99999")),
+         columna(QStringLiteral("Clase"), 40), columna(QStringLiteral("Errores"), 65),
+         columna(QStringLiteral("Nombre Empresa"), 149)});
     link(grupoIntegracion, QStringLiteral("hlIESalarios"), 384, 220, 47,
          &TFldInformeEjecutivoNomina::hlIESalariosClick);
 
@@ -168,16 +171,16 @@ void TFldInformeEjecutivoNomina::CreateForm(bool lCreate)
             QString name = QStringLiteral("txtIE") + conceptos[i] + sufijos[atras];
             if (atras == 2 && i == 0)
                 name = QStringLiteral("txtIEPErcepciones2");
-            m_pagos.append(cifra(grupoPagos, name, QStringLiteral("0.00"), 88 + 92 * i,
-                                 80 - 24 * atras));
+            m_pagos.append(
+                cifra(grupoPagos, name, QStringLiteral("0.00"), 88 + 92 * i, 80 - 24 * atras));
         }
     }
     link(grupoPagos, QStringLiteral("hlPagos"), 387, 84, 43,
          &TFldInformeEjecutivoNomina::hlPagosClick);
 
-    QGroupBox *grupoTrabajadores = FormKit::groupBox(
-        oGroupBox1, QStringLiteral("grupoTrabajadores"), QStringLiteral("TRABAJADORES"), 448, 32,
-        246, 110);
+    QGroupBox *grupoTrabajadores =
+        FormKit::groupBox(oGroupBox1, QStringLiteral("grupoTrabajadores"),
+                          QStringLiteral("TRABAJADORES"), 448, 32, 246, 110);
     const QStringList trabLbl{QStringLiteral("oLabel123"), QStringLiteral("oLabel124"),
                               QStringLiteral("oLabel125")};
     const QStringList trabCap{QStringLiteral("No pagan nomina"), QStringLiteral("No pagan IMSS"),
@@ -192,9 +195,9 @@ void TFldInformeEjecutivoNomina::CreateForm(bool lCreate)
     link(grupoTrabajadores, QStringLiteral("hlIETrabajadores"), 12, 88, 47,
          &TFldInformeEjecutivoNomina::hlIETrabajadoresClick);
 
-    QGroupBox *oGroupBox57 = FormKit::groupBox(oGroupBox1, QStringLiteral("oGroupBox57"),
-                                               QStringLiteral("Incidencias del Mes"), 448, 148,
-                                               246, 122);
+    QGroupBox *oGroupBox57 =
+        FormKit::groupBox(oGroupBox1, QStringLiteral("oGroupBox57"),
+                          QStringLiteral("Incidencias del Mes"), 448, 148, 246, 122);
     const QStringList incLbl{QStringLiteral("oLabel157"), QStringLiteral("oLabel156"),
                              QStringLiteral("oLabel155"), QStringLiteral("oLabel146")};
     const QStringList incCap{QStringLiteral("Riesgo Trabajo"), QStringLiteral("Maternidad"),
@@ -208,9 +211,9 @@ void TFldInformeEjecutivoNomina::CreateForm(bool lCreate)
         m_variables.append(cifra(oGroupBox57, incTxt[i], QStringLiteral("0"), 128, incTxtTop[i]));
     }
 
-    QGroupBox *grupoVariables = FormKit::groupBox(oGroupBox1, QStringLiteral("grupoVariables"),
-                                                  QStringLiteral("Tiempo Extra"), 448, 272, 246,
-                                                  138);
+    QGroupBox *grupoVariables =
+        FormKit::groupBox(oGroupBox1, QStringLiteral("grupoVariables"),
+                          QStringLiteral("Tiempo Extra"), 448, 272, 246, 138);
     const QStringList teLbl{QStringLiteral("oLabel151"), QStringLiteral("oLabel147"),
                             QStringLiteral("oLabel148"), QStringLiteral("oLabel149")};
     const QStringList teCap{QStringLiteral("Lab. en dia Descanso"), QStringLiteral("Tiempo Extra"),
@@ -228,10 +231,9 @@ void TFldInformeEjecutivoNomina::CreateForm(bool lCreate)
     link(grupoVariables, QStringLiteral("hlIEvariables"), 16, 112, 47,
          &TFldInformeEjecutivoNomina::hlIEvariablesClick);
 
-    m_btnImprimirIEreporte =
-        FormKit::bitmapButton(oGroupBox1, QStringLiteral("btnImprimirIEreporte"),
-                              QStringLiteral("Imprimir"), QStringLiteral("printer1"), 468, 432,
-                              206, 42);
+    m_btnImprimirIEreporte = FormKit::bitmapButton(
+        oGroupBox1, QStringLiteral("btnImprimirIEreporte"), QStringLiteral("Imprimir"),
+        QStringLiteral("printer1"), 468, 432, 206, 42);
     FormKit::bind(m_btnImprimirIEreporte, this,
                   &TFldInformeEjecutivoNomina::btnImprimirIEreporteClick);
 }

@@ -51,7 +51,7 @@ private:
     std::optional<InformeEjecutivoNomina::Periodo> m_periodo;
     QLabel *m_lblMes = nullptr;
     QLabel *m_lblYear = nullptr;
-    QList<QLineEdit *> m_mopers;       // Asegurados … AvisosVar
+    QList<QLineEdit *> m_mopers; // Asegurados … AvisosVar
     ArrayBrowse *m_arrayIEClases = nullptr;
     QList<QLineEdit *> m_pagos;        // the month, −1, −2; three each
     QList<QLineEdit *> m_trabajadores; // NoNomina, NoImss, CreditoInfo

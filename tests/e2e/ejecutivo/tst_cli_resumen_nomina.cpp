@@ -106,8 +106,9 @@ private slots:
               "listadoInformeEjecutivoPagosyDescuentos.fr3",
               "listadoInformeEjecutivoTrabajadores.fr3", "listadoInformeEjecutivoVariables.fr3",
               "listadoInformeEjecutivoNomina.fr3"})
-            QVERIFY(QFile::copy(QStringLiteral(QUELVARO_SOURCE_DIR "/FReports/") + QLatin1String(name),
-                                m_cli.path(QStringLiteral("FReports/") + QLatin1String(name))));
+            QVERIFY(
+                QFile::copy(QStringLiteral(QUELVARO_SOURCE_DIR "/FReports/") + QLatin1String(name),
+                            m_cli.path(QStringLiteral("FReports/") + QLatin1String(name))));
     }
 
     void golden_data()
@@ -118,9 +119,8 @@ private slots:
         QTest::newRow("whole summary, operating month")
             << session("1,2") + QStringList{"--pdf", "resumen.pdf"} << "resumen-nomina.txt" << 4;
         QTest::newRow("payments of 2023")
-            << session("1,2") +
-                   QStringList{"--year", "2023", "--mes", "12", "--seccion", "pagos", "--pdf",
-                               "pagos.pdf"}
+            << session("1,2") + QStringList{"--year",    "2023",  "--mes", "12",
+                                            "--seccion", "pagos", "--pdf", "pagos.pdf"}
             << "pagos-2023.txt" << 1;
         QTest::newRow("personnel movements")
             << session("todas") + QStringList{"--seccion", "mopers", "--pdf", "mopers.pdf"}
@@ -128,9 +128,9 @@ private slots:
         QTest::newRow("salary integration")
             << session("1,2") + QStringList{"--seccion", "integracion", "--pdf", "integracion.pdf"}
             << "integracion.txt" << 1;
-        QTest::newRow("workers")
-            << session("1,2") + QStringList{"--seccion", "trabajadores", "--pdf", "trabajadores.pdf"}
-            << "trabajadores.txt" << 0;
+        QTest::newRow("workers") << session("1,2") + QStringList{"--seccion", "trabajadores",
+                                                                 "--pdf", "trabajadores.pdf"}
+                                 << "trabajadores.txt" << 0;
         QTest::newRow("incidents and overtime")
             << session("1,2") + QStringList{"--seccion", "variables", "--pdf", "variables.pdf"}
             << "variables.txt" << 1;
@@ -218,8 +218,10 @@ private slots:
         QTest::addColumn<QString>("user");
         QTest::addColumn<QString>("password");
         QTest::addColumn<int>("exitCode");
-        QTest::newRow("mgarcia holds A1") << "mgarcia" << "bajio2024" << 0;
-        QTest::newRow("consulta does not") << "consulta" << "norte2024" << 1;
+        QTest::newRow("mgarcia holds A1") << "mgarcia"
+                                          << "bajio2024" << 0;
+        QTest::newRow("consulta does not") << "consulta"
+                                           << "norte2024" << 1;
     }
     void permission()
     {

@@ -149,19 +149,25 @@ private slots:
         QTest::addColumn<QString>("enPantalla");
         QTest::addColumn<QString>("enResumen");
         QTest::newRow("mopers") << Seccion::Mopers << "listadoInformeEjecutivoMopers.fr3"
-                                << "Mopers" << "Mopers";
+                                << "Mopers"
+                                << "Mopers";
         QTest::newRow("integracion")
-            << Seccion::Integracion << "listadoInformeEjecutivoIntegracion.fr3" << "Integracion"
+            << Seccion::Integracion << "listadoInformeEjecutivoIntegracion.fr3"
+            << "Integracion"
             << "Integracion";
         QTest::newRow("pagos") << Seccion::PagosYDescuentos
                                << "listadoInformeEjecutivoPagosyDescuentos.fr3"
-                               << "PagosyDescuentos" << "PagosYDescuentos";
+                               << "PagosyDescuentos"
+                               << "PagosYDescuentos";
         QTest::newRow("trabajadores")
             << Seccion::Trabajadores << "listadoInformeEjecutivoTrabajadores.fr3"
-            << "Trabajadores" << "Trabajadores";
+            << "Trabajadores"
+            << "Trabajadores";
         QTest::newRow("variables") << Seccion::Variables << "listadoInformeEjecutivoVariables.fr3"
-                                   << "Variables" << "Variables";
-        QTest::newRow("todo") << Seccion::Todo << "listadoInformeEjecutivoNomina.fr3" << ""
+                                   << "Variables"
+                                   << "Variables";
+        QTest::newRow("todo") << Seccion::Todo << "listadoInformeEjecutivoNomina.fr3"
+                              << ""
                               << "";
     }
 
@@ -223,7 +229,8 @@ private slots:
         QVERIFY(c.mopers[3].toInt() > 0);
         QCOMPARE(c.integracion.size(), 2);
         QCOMPARE(c.integracion.first().size(), 6);
-        QCOMPARE(c.integracion.first().at(5).toString().left(16), QStringLiteral("Comercializadora"));
+        QCOMPARE(c.integracion.first().at(5).toString().left(16),
+                 QStringLiteral("Comercializadora"));
         const IE::Periodo meses[] = {{2024, 6}, {2024, 5}, {2024, 4}};
         for (int atras = 0; atras < 3; ++atras) {
             const QString where =
@@ -283,8 +290,11 @@ private slots:
                                << QStringList{"m:SELECT sum(percepciones_cent)" + recibos,
                                               "m:SELECT sum(deducciones_cent)" + recibos,
                                               "m:SELECT sum(provisiones_cent)" + recibos,
-                                              "n:SELECT count(*)" + recibos, "t:PAGOS Y DESCUENTOS",
-                                              "t:Enero", "t:Junio", "t:Año 2024"};
+                                              "n:SELECT count(*)" + recibos,
+                                              "t:PAGOS Y DESCUENTOS",
+                                              "t:Enero",
+                                              "t:Junio",
+                                              "t:Año 2024"};
         QTest::newRow("variables")
             << Seccion::Variables << " exec getInformeEjecutivoVariables 2024,6,   55,'S'"
             << QStringList{"n:SELECT sum(dias) FROM incidencias WHERE empresa IN (1, 2) AND "
@@ -321,7 +331,8 @@ private slots:
                 expected = dinero(m_session->storedValue(expected).toLongLong());
             else if (t.startsWith(QLatin1String("n:")))
                 expected = cuenta(m_session->storedValue(expected).toLongLong());
-            QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral(" in\n") + text));
+            QVERIFY2(text.contains(expected),
+                     qPrintable(expected + QStringLiteral(" in\n") + text));
         }
     }
 
@@ -387,11 +398,11 @@ private slots:
         }
         const qint64 percepciones =
             m_session
-                ->storedValue(
-                    llave == kLlave
-                        ? QStringLiteral("SELECT sum(percepciones_cent) FROM recibos WHERE empresa "
-                                         "IN (1, 2) AND ayo_operacion = 2024 AND mes_operacion <= 6")
-                        : QStringLiteral("SELECT 0"))
+                ->storedValue(llave == kLlave
+                                  ? QStringLiteral(
+                                        "SELECT sum(percepciones_cent) FROM recibos WHERE empresa "
+                                        "IN (1, 2) AND ayo_operacion = 2024 AND mes_operacion <= 6")
+                                  : QStringLiteral("SELECT 0"))
                 .toLongLong();
         QVERIFY2(text.contains(dinero(percepciones)), qPrintable(text));
         if (llave != kLlave)
