@@ -4,6 +4,7 @@
 // options, the permission of the page's button and the usage errors.
 // QUELVARO_UPDATE_GOLDEN=1 rewrites the references (look at the PDFs first).
 
+#include "ResumenTexto.h"
 #include "support/CliRunner.h"
 
 #include <QDir>
@@ -12,6 +13,8 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTest>
+
+using namespace ResumenTexto;
 
 namespace {
 
@@ -22,71 +25,6 @@ QStringList session(const QString &empresas)
 {
     return {QStringLiteral("--usuario"), QStringLiteral("administrador"),
             QStringLiteral("--empresas"), empresas, QStringLiteral("resumen-nomina")};
-}
-
-QString pdfText(const QString &pdf)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    p.waitForFinished(60000);
-    QString text = QString::fromUtf8(p.readAllStandardOutput());
-    text.replace(QRegularExpression(QStringLiteral("[ \\t]+\\n")), QStringLiteral("\n"));
-    return text;
-}
-
-// A printed figure in hundredths ("1,234.50" or "1,234").
-qint64 hundredths(QString figure)
-{
-    figure.remove(QLatin1Char(','));
-    const QStringList parts = figure.split(QLatin1Char('.'));
-    return parts.at(0).toLongLong() * 100 +
-           parts.value(1).leftJustified(2, QLatin1Char('0')).toLongLong();
-}
-
-// Each table of the text: the figures of its month lines added column by
-// column, and the figures of its "Total" line. Tables whose footer is the
-// month's close are left out.
-struct Tabla
-{
-    QList<qint64> sumas;
-    QList<qint64> total;
-    int meses = 0;
-};
-
-QList<Tabla> tablas(const QString &text)
-{
-    static const QRegularExpression mes(QStringLiteral(
-        "^(Enero|Febrero|Marzo|Abril|Mayo|Junio|Julio|Agosto|Septiembre|Octubre|Noviembre|"
-        "Diciembre)\\s"));
-    static const QRegularExpression cifra(QStringLiteral("(?<=\\s)[\\d,]+(\\.\\d\\d)?(?=\\s|$)"));
-    QList<Tabla> out;
-    Tabla actual;
-    for (const QString &line : text.split(QLatin1Char('\n'))) {
-        if (line.startsWith(QLatin1String("Al cierre de "))) {
-            actual = Tabla();
-            continue;
-        }
-        const bool esMes = mes.match(line).hasMatch();
-        const bool esTotal = line.startsWith(QLatin1String("Total "));
-        if (!esMes && !esTotal)
-            continue;
-        QList<qint64> figuras;
-        // The last figures of the line, right to left: the summed columns end every line.
-        for (auto it = cifra.globalMatch(line); it.hasNext();)
-            figuras.append(hundredths(it.next().captured(0)));
-        if (esMes) {
-            ++actual.meses;
-            if (actual.sumas.size() < figuras.size())
-                actual.sumas.resize(figuras.size());
-            for (int i = 0; i < figuras.size(); ++i)
-                actual.sumas[i] += figuras.at(i);
-            continue;
-        }
-        actual.total = figuras;
-        out.append(actual);
-        actual = Tabla();
-    }
-    return out;
 }
 
 } // namespace
