@@ -13,10 +13,14 @@
 #include "ui/ArrayBrowse.h"
 #include "ui/FormKit.h"
 
+#include <QDir>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QPushButton>
+#include <QSet>
 #include <QTabWidget>
 #include <QTest>
 
@@ -82,6 +86,27 @@ private slots:
     }
 
     void cleanupTestCase() { m_session.reset(); }
+
+    // The page, loaded, draws itself whole; with QUELVARO_SNAPSHOTS a picture
+    // of it is left there, for looking at it.
+    void snapshot()
+    {
+        const QPixmap picture = m_tabs->grab();
+        QCOMPARE(picture.size() / picture.devicePixelRatio(), m_tabs->size());
+        const QImage image = picture.toImage();
+        QSet<QRgb> colours;
+        for (int y = 0; y < image.height(); y += 7) {
+            for (int x = 0; x < image.width(); x += 7)
+                colours.insert(image.pixel(x, y));
+        }
+        QVERIFY2(colours.size() > 3, "the page drew nothing");
+        const QString folder = qEnvironmentVariable("QUELVARO_SNAPSHOTS");
+        if (!folder.isEmpty()) {
+            QVERIFY(QDir().mkpath(folder));
+            QVERIFY(picture.save(
+                QDir(folder).filePath(QStringLiteral("TFldInformeEjecutivoOtros.png"))));
+        }
+    }
 
     void controls_data()
     {
