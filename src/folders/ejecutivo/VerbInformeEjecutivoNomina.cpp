@@ -123,13 +123,14 @@ void registraVerbosInformeEjecutivoNomina()
     Cli::registraVerbo(
         {"resumen-nomina",
          "resumen-nomina [--year AAAA] [--mes 1-12]\n"
-         "                           [--seccion todo|mopers|integracion|pagos|trabajadores|"
-         "variables]\n"
+         "                           [--seccion "
+         "todo|mopers|integracion|pagos|trabajadores|variables]\n"
          "                           --pdf ARCHIVO\n"
          "                           el informe ejecutivo de nómina de las empresas elegidas, "
-         "como la\n"
-         "                           carpeta \"Informe Ejecutivo Nómina\" (--usuario con el "
-         "permiso A1\n"
-         "                           y --empresas); sin --year ni --mes, el mes de operación",
+         "como\n"
+         "                           la carpeta \"Informe Ejecutivo Nómina\"; sin --year ni "
+         "--mes,\n"
+         "                           el mes de operación (--usuario con el permiso A1, Informe\n"
+         "                           Ejecutivo Nomina, y --empresas)",
          verbResumenNomina});
 }

@@ -129,7 +129,8 @@ void registraVerbosInformeEjecutivoOtros()
          "                           top-usuarios|top-rh|top-capa] --pdf ARCHIVO\n"
          "                           el informe ejecutivo de usuarios, recursos humanos y\n"
          "                           capacitación de las empresas elegidas, como la carpeta\n"
-         "                           \"Informe Ejecutivo Otros\" (--usuario con el permiso B1 y\n"
-         "                           --empresas); sin --year ni --mes, el mes de operación",
+         "                           \"Informe Ejecutivo Otros\"; sin --year ni --mes, el mes de\n"
+         "                           operación (--usuario con el permiso B1, Informe Ejecutivo\n"
+         "                           Otros, y --empresas)",
          verbResumenRh});
 }

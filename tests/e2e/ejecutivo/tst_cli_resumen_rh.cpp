@@ -104,6 +104,23 @@ private slots:
         QCOMPARE(text, QString::fromUtf8(ref.readAll()));
     }
 
+    // The usage lists the verb and says who may run it.
+    void helpNamesTheLogin()
+    {
+        const CliRun help = m_cli.run({"--help"});
+        QString text;
+        bool in = false;
+        for (const QString &line : help.out.split(QLatin1Char('\n'))) {
+            if (line.startsWith(QLatin1String("  ")) && !line.startsWith(QLatin1String("   ")))
+                in = line.startsWith(QLatin1String("  resumen-rh "));
+            if (in)
+                text += line.simplified() + QLatin1Char(' ');
+        }
+        QVERIFY2(text.contains(QStringLiteral(
+                     "(--usuario con el permiso B1, Informe Ejecutivo Otros, y --empresas)")),
+                 qPrintable(text));
+    }
+
     void usage_data()
     {
         QTest::addColumn<QStringList>("args");
