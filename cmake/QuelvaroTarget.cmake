@@ -12,6 +12,19 @@ function(quelvaro_setup_target target)
   endif()
 endfunction()
 
+# Adds every directory under the current one that has a CMakeLists.txt, in
+# name order: a new folder, or a new folder's tests, is a new directory and no
+# list to edit.
+function(quelvaro_add_subdirectories)
+  file(GLOB dirs LIST_DIRECTORIES true CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  list(SORT dirs)
+  foreach(dir IN LISTS dirs)
+    if(IS_DIRECTORY ${dir} AND EXISTS ${dir}/CMakeLists.txt)
+      add_subdirectory(${dir})
+    endif()
+  endforeach()
+endfunction()
+
 # A misspelt keyword would otherwise be taken silently as one more source or library.
 macro(quelvaro_reject_unknown_arguments function name)
   if(ARG_UNPARSED_ARGUMENTS)

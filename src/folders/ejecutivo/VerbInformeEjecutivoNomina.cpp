@@ -1,0 +1,136 @@
+// resumen-nomina: the executive payroll summary without its page. By default
+// it prints the whole summary of the operating month, as the page's print
+// button does; --seccion prints one section's year, as its "Ver año" link.
+// Needs --usuario with the permission of the "Informe Ejecutivo Nómina"
+// button (A1) and --empresas: the figures are those of the chosen companies.
+//
+//   resumen-nomina [--year AAAA] [--mes 1-12]
+//                  [--seccion todo|mopers|integracion|pagos|trabajadores|variables] --pdf FILE
+
+#include "cli/Cli.h"
+#include "cli/CliSesion.h"
+#include "core/Messages.h"
+#include "core/Paths.h"
+#include "folders/ejecutivo/InformeEjecutivoNomina.h"
+#include "output/report/ReportPresenter.h"
+#include "output/report/frReportManager.h"
+
+#include <QDir>
+
+namespace {
+
+// Writes the report the action previews to the file asked for; what the
+// template reader noticed goes to standard error.
+class PdfFilePresenter : public ReportPresenter
+{
+public:
+    explicit PdfFilePresenter(QString path) : m_path(std::move(path)) {}
+
+    void preview(frReportManager &report) override
+    {
+        const Result<void> written = report.exportPdf(m_path);
+        for (const QString &line : report.loadLog().lines())
+            Cli::err() << line << Qt::endl;
+        if (!written.ok()) {
+            MsgStop(written.error().message + QLatin1Char('\n') + written.error().detail);
+            return;
+        }
+        m_written = !report.loadLog().hasErrors();
+    }
+    void design(frReportManager &report) override
+    {
+        MsgAlert(QStringLiteral("El diseñador de reportes necesita la ventana del programa; no se "
+                                "creó %1.")
+                     .arg(QDir::toNativeSeparators(report.fileName())));
+    }
+    bool written() const { return m_written; }
+
+private:
+    QString m_path;
+    bool m_written = false;
+};
+
+// A whole number between lo and hi; nullopt (after the usage message) otherwise.
+std::optional<int> numero(const QString &option, const QString &value, int lo, int hi)
+{
+    bool ok = false;
+    const int n = value.toInt(&ok);
+    if (!ok || n < lo || n > hi) {
+        Cli::usage(QStringLiteral("%1 toma un número de %2 a %3, no «%4».")
+                       .arg(option)
+                       .arg(lo)
+                       .arg(hi)
+                       .arg(value));
+        return std::nullopt;
+    }
+    return n;
+}
+
+int verbResumenNomina(const QStringList &args)
+{
+    Cli::ArgReader reader(args);
+    const QString year = reader.option(QStringLiteral("--year"));
+    const QString mes = reader.option(QStringLiteral("--mes"));
+    const QString seccion = reader.option(QStringLiteral("--seccion"), QStringLiteral("todo"));
+    const QString pdf = reader.option(QStringLiteral("--pdf"));
+    if (!reader.error().isEmpty())
+        return Cli::usage(reader.error());
+    if (!reader.leftovers().isEmpty())
+        return Cli::usage(QStringLiteral("Argumento desconocido: ") + reader.leftovers().first());
+    if (pdf.isEmpty())
+        return Cli::usage(QStringLiteral("Indique --pdf ARCHIVO."));
+
+    using P = ParametrosInformeEjecutivoNomina;
+    P p;
+    if (!year.isEmpty()) {
+        const auto y = numero(QStringLiteral("--year"), year, 1900, 9999);
+        if (!y)
+            return 2;
+        p.year = *y;
+    }
+    if (!mes.isEmpty()) {
+        const auto m = numero(QStringLiteral("--mes"), mes, 1, 12);
+        if (!m)
+            return 2;
+        p.mes = *m;
+    }
+    const QStringList secciones{QStringLiteral("todo"),         QStringLiteral("mopers"),
+                                QStringLiteral("integracion"),  QStringLiteral("pagos"),
+                                QStringLiteral("trabajadores"), QStringLiteral("variables")};
+    const qsizetype at = secciones.indexOf(seccion.toLower());
+    if (at < 0)
+        return Cli::usage(QStringLiteral("--seccion toma %1, no «%2».")
+                              .arg(secciones.join(QLatin1Char('|')), seccion));
+    p.seccion = static_cast<P::Seccion>(at);
+
+    if (!CliSesion::inicia(true, CliSesion::Permiso{QStringLiteral("A"), QStringLiteral("A1"),
+                                                    QStringLiteral("este reporte")}))
+        return CliSesion::codigoFallo();
+
+    const QString target = QDir(Paths::workDir()).absoluteFilePath(pdf);
+    PdfFilePresenter presenter(target);
+    ScopedReportPresenter scoped(&presenter);
+    if (!InformeEjecutivoNomina::imprime(p) || !presenter.written())
+        return 1;
+    Cli::out() << QDir::toNativeSeparators(target) << Qt::endl;
+    return 0;
+}
+
+} // namespace
+
+void registraVerbosInformeEjecutivoNomina()
+{
+    Cli::registraVerbo(
+        {"resumen-nomina",
+         "resumen-nomina [--year AAAA] [--mes 1-12]\n"
+         "                           [--seccion "
+         "todo|mopers|integracion|pagos|trabajadores|variables]\n"
+         "                           --pdf ARCHIVO\n"
+         "                           el informe ejecutivo de nómina de las empresas elegidas, "
+         "como\n"
+         "                           la carpeta \"Informe Ejecutivo Nómina\"; sin --year ni "
+         "--mes,\n"
+         "                           el mes de operación (--usuario con el permiso A1, Informe\n"
+         "                           Ejecutivo Nomina, y --empresas)",
+         verbResumenNomina});
+}
