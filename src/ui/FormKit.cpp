@@ -519,8 +519,11 @@ QLabel *hyperlink(QWidget *parent, const QString &name, const QString &caption, 
 {
     auto *w = label(parent, name, QString(), left, top, width, height);
     w->setTextFormat(Qt::RichText);
+    // Qt never activates a link with an empty address: a link that only runs
+    // the form's handler points at itself.
+    const QString href = url.isEmpty() ? QStringLiteral("#") + name : url;
     w->setText(
-        QStringLiteral("<a href=\"%1\">%2</a>").arg(url.toHtmlEscaped(), caption.toHtmlEscaped()));
+        QStringLiteral("<a href=\"%1\">%2</a>").arg(href.toHtmlEscaped(), caption.toHtmlEscaped()));
     w->setOpenExternalLinks(false);
     w->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
     w->setCursor(Qt::PointingHandCursor);

@@ -137,6 +137,9 @@ private slots:
         QLabel *link = FormKit::hyperlink(&form, "lnkSitio", "Sitio <web> & más",
                                           "https://www.ejemplo.mx/ayuda?a=1&b=2", 8, 8, 200, 16);
         QLabel *bare = FormKit::hyperlink(&form, "lnkNada", "Nada", QString(), 8, 30, 200, 16);
+        // A link with no address still reaches the form's handler on a click.
+        int bareClicks = 0;
+        QObject::connect(bare, &QLabel::linkActivated, &form, [&bareClicks] { ++bareClicks; });
         form.resize(240, 60);
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
@@ -145,6 +148,7 @@ private slots:
         QTest::mouseClick(bare, Qt::LeftButton, {}, QPoint(6, bare->height() / 2));
         Platform::setShell(nullptr);
         QCOMPARE(shell.opened, (QList<QUrl>{QUrl("https://www.ejemplo.mx/ayuda?a=1&b=2")}));
+        QCOMPARE(bareClicks, 1);
     }
 
     // An image by the program's picture name in any letter case, or from a file;

@@ -90,9 +90,6 @@ void TFldInformeEjecutivoNomina::CreateForm(bool lCreate)
                              void (TFldInformeEjecutivoNomina::*handler)()) {
         QLabel *l = FormKit::hyperlink(parent, name, QStringLiteral("Ver año"), QString(), left,
                                        top, width, 14);
-        // A link with an empty address is never activated by a click; this one names
-        // the section and opens nothing of the shell's.
-        l->setText(QStringLiteral("<a href=\"#%1\">Ver año</a>").arg(name));
         connect(l, &QLabel::linkActivated, this, handler);
         m_links.append(l);
         return l;

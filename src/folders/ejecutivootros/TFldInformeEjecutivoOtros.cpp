@@ -108,8 +108,6 @@ void TFldInformeEjecutivoOtros::CreateForm(bool lCreate)
                              void (TFldInformeEjecutivoOtros::*handler)()) {
         QLabel *l = FormKit::hyperlink(parent, name, QStringLiteral("Ver año"), QString(), left,
                                        top, width, 14);
-        // A link with an empty address is never activated by a click.
-        l->setText(QStringLiteral("<a href=\"#%1\">Ver año</a>").arg(name));
         connect(l, &QLabel::linkActivated, this, handler);
         m_acciones.append(l);
     };
