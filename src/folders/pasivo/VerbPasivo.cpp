@@ -10,6 +10,7 @@
 //          [--indemnizacion si|no] [--mes 30.4|30] (--pdf FILE [--por-centro] | --xls FILE)
 
 #include "cli/Cli.h"
+#include "cli/PdfFilePresenter.h"
 #include "cli/CliSesion.h"
 #include "core/Messages.h"
 #include "core/Paths.h"
@@ -24,36 +25,7 @@
 
 namespace {
 
-// Writes the report the action previews to the file asked for; what the
-// template reader noticed goes to standard error.
-class PdfFilePresenter : public ReportPresenter
-{
-public:
-    explicit PdfFilePresenter(QString path) : m_path(std::move(path)) {}
-
-    void preview(frReportManager &report) override
-    {
-        const Result<void> written = report.exportPdf(m_path);
-        for (const QString &line : report.loadLog().lines())
-            Cli::err() << line << Qt::endl;
-        if (!written.ok()) {
-            MsgStop(written.error().message + QLatin1Char('\n') + written.error().detail);
-            return;
-        }
-        m_written = !report.loadLog().hasErrors();
-    }
-    void design(frReportManager &report) override
-    {
-        MsgAlert(QStringLiteral("El diseñador de reportes necesita la ventana del programa; no se "
-                                "creó %1.")
-                     .arg(QDir::toNativeSeparators(report.fileName())));
-    }
-    bool written() const { return m_written; }
-
-private:
-    QString m_path;
-    bool m_written = false;
-};
+using Cli::PdfFilePresenter;
 
 // One of the words an option takes; nullopt (after the usage message) otherwise.
 std::optional<int> choice(const QString &option, const QString &value, const QStringList &words)

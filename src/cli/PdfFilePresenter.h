@@ -1,0 +1,26 @@
+#pragma once
+
+#include "output/report/ReportPresenter.h"
+
+#include <QString>
+
+namespace Cli {
+
+// For a verb's --pdf: writes the report an action would preview to the file
+// asked for; what the template reader noticed goes to standard error. written()
+// is true only when the file was written whole from a template without faults.
+class PdfFilePresenter : public ReportPresenter
+{
+public:
+    explicit PdfFilePresenter(QString path) : m_path(std::move(path)) {}
+
+    void preview(frReportManager &report) override;
+    void design(frReportManager &report) override;
+    bool written() const { return m_written; }
+
+private:
+    QString m_path;
+    bool m_written = false;
+};
+
+} // namespace Cli
