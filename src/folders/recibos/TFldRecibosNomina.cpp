@@ -299,24 +299,37 @@ void TFldRecibosNomina::btnListaRecibosClick()
 
 void TFldRecibosNomina::btnenviarRecibosClick()
 {
+    if (m_enviando) {
+        m_cancelar = true;
+        return;
+    }
+    m_enviando = true;
+    m_cancelar = false;
     m_oProgreso->setRange(0, int(m_listado.filas.size()));
     m_oProgreso->setValue(0);
-    Recibos::enviaTodos(m_listado, m_entregas, [this](int n, int, const QString &empleado) {
-        m_oProgreso->setValue(n - 1);
-        m_oProgreso->setFormat(QStringLiteral("%v de %m: ") + empleado);
-        QCoreApplication::processEvents();
-        return isVisible();
-    });
-    m_oProgreso->setValue(m_oProgreso->maximum());
+    const Recibos::ResumenEnvio resumen =
+        Recibos::enviaTodos(m_listado, m_entregas, [this](int n, int, const QString &empleado) {
+            m_oProgreso->setValue(n - 1);
+            m_oProgreso->setFormat(QStringLiteral("%v de %m: ") + empleado);
+            QCoreApplication::processEvents();
+            return !m_cancelar && isVisible();
+        });
+    m_oProgreso->setValue(resumen.enviados + resumen.noEnviados);
+    m_oProgreso->setFormat(QStringLiteral("%v de %m"));
+    m_enviando = false;
 }
 
 void TFldRecibosNomina::btnEnvia1Click()
 {
+    if (m_enviando)
+        return;
     Recibos::enviaUno(m_listado, filaActual(), m_entregas);
 }
 
 void TFldRecibosNomina::btnEnviaCFDIClick()
 {
+    if (m_enviando)
+        return;
     if (m_listado.vacio()) {
         MsgInfo(QStringLiteral("No ha seleccionado un recibo a cargar."));
         return;
@@ -329,6 +342,8 @@ void TFldRecibosNomina::btnEnviaCFDIClick()
 
 void TFldRecibosNomina::btnEnviaTodosXMLClick()
 {
+    if (m_enviando)
+        return;
     if (m_listado.vacio()) {
         MsgInfo(Recibos::mensajeSinRecibosEnviar());
         return;

@@ -77,6 +77,10 @@ private:
     Recibos::Listado m_listado;
     // What this page has mailed and not, for the life of the page.
     Recibos::Entregas m_entregas;
+    // A group mailing under way: pressing "Enviar Mail a Todos" again stops it
+    // before the next message, and the other delivery buttons wait for it.
+    bool m_enviando = false;
+    bool m_cancelar = false;
 };
 
 // Registers the page "RecibosNomina" with the main window's folders (once, at start-up).

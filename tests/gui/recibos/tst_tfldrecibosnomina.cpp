@@ -337,6 +337,41 @@ private slots:
         QVERIFY(QFile::remove(FormatoMail::path()));
     }
 
+    // "Enviar Mail a Todos" on a list of two receipts, one without an address:
+    // one mail, the progress bar at the end, the summary and the results file.
+    void mailAll()
+    {
+        MailTest::Server server;
+        QVERIFY2(server.start({}, {}), qPrintable(server.error()));
+        QVERIFY(appData().oNomina->updateConfiguraEmail(
+            QStringLiteral("127.0.0.1"), QStringLiteral("nominas@quelvaro.test"),
+            QString::number(server.port()), QStringLiteral("No"), QString(), QString(),
+            QStringLiteral("No"), QStringLiteral("Automatically"), QStringLiteral("Ana Ruiz"),
+            QStringLiteral("Nóminas"), QStringLiteral("No"), QStringLiteral("No"), QString()));
+        QVERIFY(FormatoMail::write(QStringLiteral("Recibo del <PeriodoInicial>.")));
+        QFile::remove(Recibos::archivoResultados());
+        ScopedMessageRecorder recorder;
+        click("oOtro");
+        choose("cmbYearRecibo", QStringLiteral("2024"));
+        choose("cmbTipoNominaRecibo", QStringLiteral("01 Semanal"));
+        choose("cmbPeriodoRecibo", QStringLiteral("5"));
+        choose("cmbPeriodoRecibo2", QStringLiteral("5"));
+        click("btnCargaRecibos");
+        QCOMPARE(m_page->listado().filas.size(), 2);
+        click("btnenviarRecibos");
+        QCOMPARE(server.messages().size(), 1);
+        auto *progreso = control<QProgressBar>(QStringLiteral("oProgreso"));
+        QCOMPARE(progreso->maximum(), 2);
+        QCOMPARE(progreso->value(), 2);
+        QVERIFY(recorder.last().text.startsWith(
+            QStringLiteral(" Los siguientes correos electronicos no pudieron ser enviados,")));
+        QVERIFY(recorder.last().text.endsWith(QStringLiteral("Enviados: 1, no enviados: 1.")));
+        QFile resultados(Recibos::archivoResultados());
+        QVERIFY(resultados.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(resultados.readAll()).count(QStringLiteral("Mail:")), 2);
+        QVERIFY(QFile::remove(FormatoMail::path()));
+    }
+
     // "Cargar Recibos" loads the grid with the list of the controls' filter;
     // without FormatoMail.txt the page says so once. Changing the year
     // afterwards keeps the list and its filter, and printing uses that filter.
