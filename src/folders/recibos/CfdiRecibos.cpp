@@ -38,11 +38,7 @@ bool marca(const Listado &l, int fila, const QString &nombre)
 
 Envio noEnviado(Entregas &e, const Row &row, const QString &motivo)
 {
-    QString linea = lineaConfirmado(texto(row, ColCodigo), row.value(ColNombre).toString(),
-                                    row.value(ColMail).toString());
-    linea.insert(linea.size() - 1, QStringLiteral(" Motivo:") + motivo);
-    e.noEnviados.append(linea);
-    return {false, motivo};
+    return anotaNoEnviado(e, row, motivo);
 }
 
 } // namespace

@@ -21,14 +21,19 @@ QString texto(const Row &row, int col)
 
 Envio noEnviado(Entregas &e, const Row &row, const QString &motivo)
 {
+    return anotaNoEnviado(e, row, motivo);
+}
+
+} // namespace
+
+Envio anotaNoEnviado(Entregas &e, const Row &row, const QString &motivo)
+{
     QString linea = lineaConfirmado(texto(row, ColCodigo), row.value(ColNombre).toString(),
                                     row.value(ColMail).toString());
     linea.insert(linea.size() - 1, QStringLiteral(" Motivo:") + motivo);
     e.noEnviados.append(linea);
     return {false, motivo};
 }
-
-} // namespace
 
 QString mensajeSinRecibosEnviar()
 {

@@ -45,6 +45,9 @@ struct Envio
     QString motivo; // why it was not sent; empty when it was
 };
 
+// Records the receipt of row fila as not sent, with its reason, in e.
+Envio anotaNoEnviado(Entregas &e, const Row &row, const QString &motivo);
+
 // Mails the receipt of row fila and records it in e. Nothing is sent without a
 // freshly written PDF, an address and complete mail settings.
 Envio enviaRecibo(const Listado &l, int fila, Entregas &e);
