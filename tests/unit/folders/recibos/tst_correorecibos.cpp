@@ -221,6 +221,30 @@ private slots:
         QVERIFY(!recorder.last().text.contains(QStringLiteral("Correos electronicos enviados.")));
     }
 
+    // A receipt whose PDF cannot be written is not mailed, and no earlier file
+    // of its name is left to be taken for it.
+    void sinPdf()
+    {
+        MailTest::Server server;
+        QVERIFY2(server.start({}, {}), qPrintable(server.error()));
+        QVERIFY(configura(server.port()));
+        Recibos::Listado l = conCorreos({"a@x.test"});
+        l.filas.first()[Recibos::ColCodigo] = 999999; // no lines in the database
+        const QString pdf = *Recibos::archivoRecibo(l, 0);
+        {
+            QFile stale(pdf);
+            QVERIFY(stale.open(QIODevice::WriteOnly));
+            stale.write("stale");
+        }
+        ScopedMessageRecorder recorder;
+        Recibos::Entregas e;
+        QVERIFY(!Recibos::enviaUno(l, 0, e));
+        QCOMPARE(server.messages().size(), 0);
+        QVERIFY(!QFileInfo::exists(pdf));
+        QCOMPARE(e.noEnviados.size(), 1);
+        QVERIFY(e.enviados.isEmpty());
+    }
+
     // Cancelled before the second message: one mail went, and the results file
     // says so and no more.
     void cancelado()
