@@ -1,13 +1,20 @@
 #include "folders/recibos/TFldRecibosNomina.h"
 
 #include "app/FolderRegistry.h"
+#include "core/AppData.h"
 #include "core/Messages.h"
 #include "core/Paths.h"
+#include "folders/recibos/CfdiRecibos.h"
+#include "folders/recibos/TMuestraXML.h"
+#include "output/mail/FormatoMail.h"
+#include "output/mail/TConfiguraMail.h"
+#include "output/mail/TEnviaMail.h"
 #include "ui/ArrayBrowse.h"
 #include "ui/FormKit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -135,8 +142,6 @@ void TFldRecibosNomina::CreateForm(bool lCreate)
     QGroupBox *ReciboNomina =
         FormKit::groupBox(this, QStringLiteral("ReciboNomina"), QStringLiteral("Recibo de Nómina"),
                           168, 452, 282, 90);
-    // The mail buttons and the CFDI group belong to the mailing, which this page
-    // does not do yet: they are shown as designed but cannot be pressed.
     QPushButton *btnenviarRecibos = FormKit::bitmapButton(
         ReciboNomina, QStringLiteral("btnenviarRecibos"), QStringLiteral("Enviar Mail a Todos"),
         QStringLiteral("entrar"), 12, 18, 126, 30);
@@ -153,24 +158,22 @@ void TFldRecibosNomina::CreateForm(bool lCreate)
     m_grupoCFDI = FormKit::groupBox(this, QStringLiteral("grupoCFDI"), QStringLiteral("CFDI"), 468,
                                     452, 282, 90);
     m_grupoCFDI->setVisible(false);
-    QList<QPushButton *> pendientes{btnenviarRecibos, btnEnvia1};
-    pendientes << FormKit::bitmapButton(m_grupoCFDI, QStringLiteral("btnDescargaPDF"),
-                                        QStringLiteral("Descarga PDF"), QStringLiteral("filtro"), 0,
-                                        16, 138, 30)
-               << FormKit::bitmapButton(m_grupoCFDI, QStringLiteral("btnDescargaXML"),
-                                        QStringLiteral("Descarga XML"), QStringLiteral("filtro"), 0,
-                                        52, 138, 30)
-               << FormKit::bitmapButton(m_grupoCFDI, QStringLiteral("btnEnviaCFDI"),
-                                        QStringLiteral("Envía Archivos seleccionado por Mail"),
-                                        QStringLiteral("entrar"), 144, 16, 138, 30)
-               << FormKit::bitmapButton(m_grupoCFDI, QStringLiteral("btnEnviaTodosXML"),
-                                        QStringLiteral("Envía todos por Mail"),
-                                        QStringLiteral("entrar"), 144, 52, 138, 30)
-               << FormKit::bitmapButton(this, QStringLiteral("btnConfiguraMail"),
-                                        QStringLiteral("Configura Mail\r\nde Envío"),
-                                        QStringLiteral("menuRecibosdeNomina"), 20, 472, 126, 46);
-    for (QPushButton *button : pendientes)
-        button->setEnabled(false);
+    QPushButton *btnDescargaPDF = FormKit::bitmapButton(
+        m_grupoCFDI, QStringLiteral("btnDescargaPDF"), QStringLiteral("Descarga PDF"),
+        QStringLiteral("filtro"), 0, 16, 138, 30);
+    QPushButton *btnDescargaXML = FormKit::bitmapButton(
+        m_grupoCFDI, QStringLiteral("btnDescargaXML"), QStringLiteral("Descarga XML"),
+        QStringLiteral("filtro"), 0, 52, 138, 30);
+    QPushButton *btnEnviaCFDI =
+        FormKit::bitmapButton(m_grupoCFDI, QStringLiteral("btnEnviaCFDI"),
+                              QStringLiteral("Envía Archivos seleccionado por Mail"),
+                              QStringLiteral("entrar"), 144, 16, 138, 30);
+    QPushButton *btnEnviaTodosXML = FormKit::bitmapButton(
+        m_grupoCFDI, QStringLiteral("btnEnviaTodosXML"), QStringLiteral("Envía todos por Mail"),
+        QStringLiteral("entrar"), 144, 52, 138, 30);
+    QPushButton *btnConfiguraMail = FormKit::bitmapButton(
+        this, QStringLiteral("btnConfiguraMail"), QStringLiteral("Configura Mail\r\nde Envío"),
+        QStringLiteral("menuRecibosdeNomina"), 20, 472, 126, 46);
 
     // User actions only: filling a list from code runs no handler.
     FormKit::bind(m_cmbYearRecibo, this, &TFldRecibosNomina::cmbYearReciboChange);
@@ -178,6 +181,13 @@ void TFldRecibosNomina::CreateForm(bool lCreate)
     FormKit::bind(m_btnCargaRecibos, this, &TFldRecibosNomina::btnCargaRecibosClick);
     FormKit::bind(m_btnImprimirRecibo, this, &TFldRecibosNomina::btnImprimirReciboClick);
     FormKit::bind(m_btnListaRecibos, this, &TFldRecibosNomina::btnListaRecibosClick);
+    FormKit::bind(btnenviarRecibos, this, &TFldRecibosNomina::btnenviarRecibosClick);
+    FormKit::bind(btnEnvia1, this, &TFldRecibosNomina::btnEnvia1Click);
+    FormKit::bind(btnDescargaPDF, this, &TFldRecibosNomina::btnDescargaPDFClick);
+    FormKit::bind(btnDescargaXML, this, &TFldRecibosNomina::btnDescargaXMLClick);
+    FormKit::bind(btnEnviaCFDI, this, &TFldRecibosNomina::btnEnviaCFDIClick);
+    FormKit::bind(btnEnviaTodosXML, this, &TFldRecibosNomina::btnEnviaTodosXMLClick);
+    FormKit::bind(btnConfiguraMail, this, &TFldRecibosNomina::btnConfiguraMailClick);
     connect(m_arregloRecibos, &ArrayBrowse::currentRowChanged, this,
             &TFldRecibosNomina::arregloRecibosChange);
 }
@@ -186,6 +196,9 @@ void TFldRecibosNomina::FormInitialize()
 {
     // The invoice files of the receipts land here; one that exists already is fine.
     QDir().mkpath(Paths::carpetaCfdi());
+    // The CFDI buttons are for the employers of the setting's RFCs.
+    m_grupoCFDI->setVisible(Recibos::rfcsCfdi().contains(
+        appData().oEncabezadoRFC.value_or(QString()).trimmed().toUpper()));
     cargarAyos();
     cmbYearReciboChange();
 }
@@ -261,9 +274,17 @@ void TFldRecibosNomina::arregloRecibosChange()
     if (m_listado.vacio())
         return;
     // The mail text of the receipt is written from FormatoMail.txt when it exists.
-    if (!QFileInfo::exists(Paths::resolve(QStringLiteral("FormatoMail.txt"))))
-        MsgInfo(QStringLiteral("Debe Crear el texto para enviar en el correo electronico, ver "
-                               "Configura Mail."));
+    if (!FormatoMail::exists()) {
+        MsgInfo(Recibos::mensajeSinFormato());
+        return;
+    }
+    const int fila = filaActual();
+    if (fila < 0 || fila >= m_listado.filas.size())
+        return;
+    TEnviaMail mail;
+    mail.CargaConfiguracionMail();
+    m_txtMensaje->setPlainText(
+        Recibos::textoMail(FormatoMail::read(), m_listado, fila, mail.NombreMail, mail.PuestoMail));
 }
 
 void TFldRecibosNomina::btnImprimirReciboClick()
@@ -274,6 +295,87 @@ void TFldRecibosNomina::btnImprimirReciboClick()
 void TFldRecibosNomina::btnListaRecibosClick()
 {
     Recibos::imprimeLista(m_listado, filaActual());
+}
+
+void TFldRecibosNomina::btnenviarRecibosClick()
+{
+    if (m_enviando) {
+        m_cancelar = true;
+        return;
+    }
+    m_enviando = true;
+    m_cancelar = false;
+    m_oProgreso->setRange(0, int(m_listado.filas.size()));
+    m_oProgreso->setValue(0);
+    const Recibos::ResumenEnvio resumen =
+        Recibos::enviaTodos(m_listado, m_entregas, [this](int n, int, const QString &empleado) {
+            m_oProgreso->setValue(n - 1);
+            m_oProgreso->setFormat(QStringLiteral("%v de %m: ") + empleado);
+            QCoreApplication::processEvents();
+            return !m_cancelar && isVisible();
+        });
+    m_oProgreso->setValue(resumen.enviados + resumen.noEnviados);
+    m_oProgreso->setFormat(QStringLiteral("%v de %m"));
+    m_enviando = false;
+}
+
+void TFldRecibosNomina::btnEnvia1Click()
+{
+    if (m_enviando)
+        return;
+    Recibos::enviaUno(m_listado, filaActual(), m_entregas);
+}
+
+void TFldRecibosNomina::btnEnviaCFDIClick()
+{
+    if (m_enviando)
+        return;
+    if (m_listado.vacio()) {
+        MsgInfo(QStringLiteral("No ha seleccionado un recibo a cargar."));
+        return;
+    }
+    const Recibos::Envio envio = Recibos::enviaCfdi(m_listado, filaActual(), m_entregas);
+    MsgInfo(envio.enviado ? QStringLiteral("Proceso terminado, revisar el archivo ") +
+                                TEnviaMail::archivoLog()
+                          : QStringLiteral("No se enviaron los archivos CFDI: ") + envio.motivo);
+}
+
+void TFldRecibosNomina::btnEnviaTodosXMLClick()
+{
+    if (m_enviando)
+        return;
+    if (m_listado.vacio()) {
+        MsgInfo(Recibos::mensajeSinRecibosEnviar());
+        return;
+    }
+    Recibos::ResumenEnvio resumen;
+    for (int fila = 0; fila < m_listado.filas.size(); ++fila)
+        ++(Recibos::enviaCfdi(m_listado, fila, m_entregas).enviado ? resumen.enviados
+                                                                   : resumen.noEnviados);
+    MsgInfo(QStringLiteral("Proceso terminado, revisar el archivo ") + TEnviaMail::archivoLog() +
+            QLatin1Char('\r') + resumen.texto());
+}
+
+void TFldRecibosNomina::btnDescargaXMLClick()
+{
+    const Result<QString> xml = Recibos::xmlCfdi(m_listado, filaActual());
+    if (!xml)
+        return;
+    auto *visor = new TMuestraXML(*xml, this);
+    visor->setAttribute(Qt::WA_DeleteOnClose);
+    visor->open();
+}
+
+void TFldRecibosNomina::btnDescargaPDFClick()
+{
+    Recibos::abrePdfCfdi(m_listado, filaActual());
+}
+
+void TFldRecibosNomina::btnConfiguraMailClick()
+{
+    auto *forma = new TConfiguraMail(this);
+    forma->setAttribute(Qt::WA_DeleteOnClose);
+    forma->open();
 }
 
 void registraCarpetaRecibosNomina()

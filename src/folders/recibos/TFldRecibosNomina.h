@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/TFormFolder.h"
+#include "folders/recibos/CorreoRecibos.h"
 #include "folders/recibos/ParametrosRecibos.h"
 #include "folders/recibos/Recibos.h"
 
@@ -16,7 +17,7 @@ class QTextEdit;
 // The payroll receipts page ("Recibos de Nomina"): the kind of receipt, the
 // year, payroll type and period range, the list of the chosen companies'
 // receipts and the printed receipt and list. The list keeps the filter it was
-// loaded with (Recibos::Listado), so printing never mixes a receipt of one
+// loaded with (Recibos::Listado), so printing and mailing never mix a receipt of one
 // filter with the year or type the controls show later.
 class TFldRecibosNomina : public TFormFolder
 {
@@ -40,6 +41,13 @@ public slots:
     void arregloRecibosChange();
     void btnImprimirReciboClick();
     void btnListaRecibosClick();
+    void btnenviarRecibosClick();
+    void btnEnvia1Click();
+    void btnEnviaCFDIClick();
+    void btnEnviaTodosXMLClick();
+    void btnDescargaXMLClick();
+    void btnDescargaPDFClick();
+    void btnConfiguraMailClick();
 
 protected:
     void FormInitialize() override;
@@ -67,6 +75,12 @@ private:
     QPushButton *m_btnListaRecibos = nullptr;
     QGroupBox *m_grupoCFDI = nullptr;
     Recibos::Listado m_listado;
+    // What this page has mailed and not, for the life of the page.
+    Recibos::Entregas m_entregas;
+    // A group mailing under way: pressing "Enviar Mail a Todos" again stops it
+    // before the next message, and the other delivery buttons wait for it.
+    bool m_enviando = false;
+    bool m_cancelar = false;
 };
 
 // Registers the page "RecibosNomina" with the main window's folders (once, at start-up).

@@ -1,20 +1,24 @@
 // recibos: the payroll receipts folder without its page. The options are the
 // page's filters with the page's defaults (the latest year, its first payroll
 // type, its first period); one action: the list as CSV, the printed list to a
-// PDF, or one receipt to a PDF. Needs --usuario with the permission of the
-// "Recibos de nómina" button (K1) and --empresas: the receipts are those of
-// the companies chosen in the session.
+// PDF, one receipt to a PDF, or mail one receipt or every listed one (one line
+// per receipt and a summary; exit 1 when any was not sent). Needs --usuario with the permission of
+// the "Recibos de nómina" button (K1) and --empresas: the receipts are those of the companies
+// chosen in the session.
 //
 //   recibos [--clase nomina|aguinaldo|fondo|otro] [--ayo AAAA] [--tipo NN]
 //           [--periodo-de N] [--periodo-a N]
-//           (--lista | --lista-pdf FILE | --recibo CODE --empresa N --periodo P [--pdf FILE])
+//           (--lista | --lista-pdf FILE | --enviar-todos |
+//            --recibo CODE --empresa N --periodo P [--pdf FILE | --enviar])
 
 #include "cli/Cli.h"
 #include "cli/CliSesion.h"
 #include "cli/Csv.h"
 #include "core/Messages.h"
 #include "core/Paths.h"
+#include "folders/recibos/CorreoRecibos.h"
 #include "folders/recibos/Recibos.h"
+#include "output/mail/FormatoMail.h"
 #include "output/report/ReportPresenter.h"
 #include "output/report/frReportManager.h"
 
@@ -115,6 +119,36 @@ std::optional<ParametrosRecibos> filtro(Clase clase, const QString &ayo, const Q
     return p;
 }
 
+// Mails the receipts of the rows given, one line each, and a summary; the
+// results file is written after each one when todos. 0 when all went.
+int enviaRecibos(const Recibos::Listado &l, const QList<int> &filas, bool todos)
+{
+    if (!FormatoMail::exists()) {
+        Cli::err() << Recibos::mensajeSinFormato() << Qt::endl;
+        return 1;
+    }
+    Recibos::Entregas e;
+    Recibos::ResumenEnvio resumen;
+    for (const int fila : filas) {
+        const Row &row = l.filas.at(fila);
+        const Recibos::Envio envio = Recibos::enviaRecibo(l, fila, e);
+        Cli::out() << QStringLiteral("Codigo:%1 Empresa:%2 Periodo:%3 Mail:%4 ")
+                          .arg(row.value(Recibos::ColCodigo).toString().trimmed(),
+                               row.value(Recibos::ColEmpresa).toString().trimmed(),
+                               row.value(Recibos::ColPeriodo).toString().trimmed(),
+                               row.value(Recibos::ColMail).toString().trimmed())
+                   << (envio.enviado ? QStringLiteral("Enviado")
+                                     : QStringLiteral("No enviado: ") + envio.motivo)
+                   << Qt::endl;
+        ++(envio.enviado ? resumen.enviados : resumen.noEnviados);
+        if (todos && !Recibos::guardaLista(e))
+            Cli::err() << QStringLiteral("No se pudo escribir el archivo ")
+                       << Recibos::archivoResultados() << Qt::endl;
+    }
+    Cli::out() << resumen.texto() << Qt::endl;
+    return resumen.noEnviados == 0 ? 0 : 1;
+}
+
 // The list as CSV: the grid's headings, then one line per receipt.
 void escribeLista(const Recibos::Listado &l)
 {
@@ -149,6 +183,8 @@ int verbRecibos(const QStringList &args)
     const QString empresa = reader.option(QStringLiteral("--empresa"));
     const QString periodo = reader.option(QStringLiteral("--periodo"));
     const QString pdf = reader.option(QStringLiteral("--pdf"));
+    const bool enviar = reader.flag(QStringLiteral("--enviar"));
+    const bool enviarTodos = reader.flag(QStringLiteral("--enviar-todos"));
     if (!reader.error().isEmpty())
         return Cli::usage(reader.error());
     if (!reader.leftovers().isEmpty())
@@ -168,10 +204,14 @@ int verbRecibos(const QStringList &args)
             return Cli::usage(
                 QStringLiteral("%1 toma un número, no «%2».").arg(QLatin1String(name), value));
     }
-    const int acciones = int(lista) + int(!listaPdf.isEmpty()) + int(!recibo.isEmpty());
+    const int acciones =
+        int(lista) + int(!listaPdf.isEmpty()) + int(!recibo.isEmpty()) + int(enviarTodos);
     if (acciones != 1)
-        return Cli::usage(QStringLiteral("Indique una acción: --lista, --lista-pdf ARCHIVO o "
-                                         "--recibo CODIGO --empresa N --periodo P."));
+        return Cli::usage(QStringLiteral("Indique una acción: --lista, --lista-pdf ARCHIVO, "
+                                         "--enviar-todos o --recibo CODIGO --empresa N --periodo "
+                                         "P."));
+    if (enviar && (recibo.isEmpty() || !pdf.isEmpty()))
+        return Cli::usage(QStringLiteral("--enviar se usa con --recibo y sin --pdf."));
     if (!recibo.isEmpty() && (empresa.isEmpty() || periodo.isEmpty()))
         return Cli::usage(QStringLiteral("--recibo necesita --empresa N y --periodo P."));
     if (recibo.isEmpty() && (!empresa.isEmpty() || !periodo.isEmpty() || !pdf.isEmpty()))
@@ -192,6 +232,16 @@ int verbRecibos(const QStringList &args)
     if (lista) {
         escribeLista(l);
         return 0;
+    }
+    if (enviarTodos) {
+        if (l.vacio()) {
+            Cli::err() << Recibos::mensajeSinRecibosEnviar() << Qt::endl;
+            return 1;
+        }
+        QList<int> filas;
+        for (int i = 0; i < l.filas.size(); ++i)
+            filas << i;
+        return enviaRecibos(l, filas, true);
     }
     if (!listaPdf.isEmpty()) {
         const QString target = QDir(Paths::workDir()).absoluteFilePath(listaPdf);
@@ -219,6 +269,8 @@ int verbRecibos(const QStringList &args)
                    << Qt::endl;
         return 1;
     }
+    if (enviar)
+        return enviaRecibos(l, {fila}, false);
     if (pdf.isEmpty()) {
         // The file the mail attaches, under its own name in the working folder.
         const Result<QString> written = Recibos::exportaRecibo(l, fila);
@@ -244,12 +296,16 @@ void registraVerbosRecibosNomina()
         {"recibos",
          "recibos [--clase nomina|aguinaldo|fondo|otro] [--ayo AAAA] [--tipo NN]\n"
          "                           [--periodo-de N] [--periodo-a N]\n"
-         "                           (--lista | --lista-pdf ARCHIVO |\n"
-         "                            --recibo CODIGO --empresa N --periodo P [--pdf ARCHIVO])\n"
+         "                           (--lista | --lista-pdf ARCHIVO | --enviar-todos |\n"
+         "                            --recibo CODIGO --empresa N --periodo P\n"
+         "                            [--pdf ARCHIVO | --enviar])\n"
          "                           los recibos de nómina de las empresas elegidas, como la\n"
          "                           carpeta \"Recibos de Nomina\": la lista en CSV, la lista en\n"
          "                           PDF o un recibo en PDF (sin --pdf, con el nombre del archivo\n"
-         "                           que se envía por correo) (--usuario con el permiso K1, y "
+         "                           que se envía por correo), o los envía por correo, uno o "
+         "todos\n"
+         "                           (una línea por recibo y un resumen; sale con 1 si alguno no\n"
+         "                           se envió) (--usuario con el permiso K1, y "
          "--empresas)",
          verbRecibos});
 }

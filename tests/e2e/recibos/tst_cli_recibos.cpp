@@ -276,8 +276,9 @@ private slots:
     {
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<QString>("problem");
-        const QString accion = QStringLiteral("Indique una acción: --lista, --lista-pdf ARCHIVO o "
-                                              "--recibo CODIGO --empresa N --periodo P.");
+        const QString accion =
+            QStringLiteral("Indique una acción: --lista, --lista-pdf ARCHIVO, --enviar-todos o "
+                           "--recibo CODIGO --empresa N --periodo P.");
         QTest::newRow("no action") << QStringList{"--ayo", "2024"} << accion;
         QTest::newRow("two actions") << QStringList{"--lista", "--lista-pdf", "a.pdf"} << accion;
         QTest::newRow("kind") << QStringList{"--clase", "vacaciones", "--lista"}
@@ -292,6 +293,13 @@ private slots:
         QTest::newRow("--pdf is for a receipt")
             << QStringList{"--lista", "--pdf", "a.pdf"}
             << "--empresa, --periodo y --pdf solo se usan con --recibo.";
+        QTest::newRow("mail all and a list") << QStringList{"--enviar-todos", "--lista"} << accion;
+        QTest::newRow("--enviar is for a receipt")
+            << QStringList{"--lista", "--enviar"} << "--enviar se usa con --recibo y sin --pdf.";
+        QTest::newRow("--enviar and --pdf")
+            << QStringList{"--recibo", "1014",  "--empresa", "1",       "--periodo",
+                           "1",        "--pdf", "a.pdf",     "--enviar"}
+            << "--enviar se usa con --recibo y sin --pdf.";
         QTest::newRow("unknown argument")
             << QStringList{"--lista", "extra"} << "Argumento desconocido: extra";
     }

@@ -4,12 +4,19 @@
 // the list loaded into the grid, and the print buttons reaching their
 // actions with the filter the list was loaded with.
 
+#include "support/SmtpTestServer.h"
 #include "support/TestSession.h"
 
 #include "app/FolderRegistry.h"
+#include "core/AppData.h"
 #include "core/Messages.h"
+#include "folders/recibos/CfdiRecibos.h"
 #include "folders/recibos/Recibos.h"
 #include "folders/recibos/TFldRecibosNomina.h"
+#include "folders/recibos/TMuestraXML.h"
+#include "gateway/mdlNomina.h"
+#include "output/mail/FormatoMail.h"
+#include "output/mail/TConfiguraMail.h"
 #include "output/report/ReportPresenter.h"
 #include "ui/ArrayBrowse.h"
 #include "ui/FormKit.h"
@@ -183,22 +190,19 @@ private slots:
         row("oLabel95", "TLabel", "oGroupBox1", "Progreso de Envío:", {8, 228, 92, 15});
         row("oProgreso", "TProgressBar", "oGroupBox1", "", {112, 228, 294, 14});
         row("ReciboNomina", "TGroupBox", page, "Recibo de Nómina", {168, 452, 282, 90});
-        row("btnenviarRecibos", "TBtnBmp", "ReciboNomina", "Enviar Mail a Todos", {12, 18, 126, 30},
-            false);
-        row("btnEnvia1", "TBtnBmp", "ReciboNomina", "Envia Mail Seleccionado", {12, 52, 126, 30},
-            false);
+        row("btnenviarRecibos", "TBtnBmp", "ReciboNomina", "Enviar Mail a Todos",
+            {12, 18, 126, 30});
+        row("btnEnvia1", "TBtnBmp", "ReciboNomina", "Envia Mail Seleccionado", {12, 52, 126, 30});
         row("btnImprimirRecibo", "TBtnBmp", "ReciboNomina", "Recibo  Seleccionado",
             {144, 16, 126, 30});
         row("btnListaRecibos", "TBtnBmp", "ReciboNomina", "Lista Recibos", {144, 52, 126, 30});
         row("grupoCFDI", "TGroupBox", page, "CFDI", {468, 452, 282, 90});
-        row("btnDescargaPDF", "TBtnBmp", "grupoCFDI", "Descarga PDF", {0, 16, 138, 30}, false);
-        row("btnDescargaXML", "TBtnBmp", "grupoCFDI", "Descarga XML", {0, 52, 138, 30}, false);
+        row("btnDescargaPDF", "TBtnBmp", "grupoCFDI", "Descarga PDF", {0, 16, 138, 30});
+        row("btnDescargaXML", "TBtnBmp", "grupoCFDI", "Descarga XML", {0, 52, 138, 30});
         row("btnEnviaCFDI", "TBtnBmp", "grupoCFDI", "Envía Archivos seleccionado por Mail",
-            {144, 16, 138, 30}, false);
-        row("btnEnviaTodosXML", "TBtnBmp", "grupoCFDI", "Envía todos por Mail", {144, 52, 138, 30},
-            false);
-        row("btnConfiguraMail", "TBtnBmp", page, "Configura Mail\r\nde Envío", {20, 472, 126, 46},
-            false);
+            {144, 16, 138, 30});
+        row("btnEnviaTodosXML", "TBtnBmp", "grupoCFDI", "Envía todos por Mail", {144, 52, 138, 30});
+        row("btnConfiguraMail", "TBtnBmp", page, "Configura Mail\r\nde Envío", {20, 472, 126, 46});
     }
     void controls()
     {
@@ -254,6 +258,118 @@ private slots:
         want.periodoDe = want.periodoA = periodos.first();
         want.compactado = true;
         QCOMPARE(m_page->parametros(), want);
+    }
+
+    // The CFDI group shows for the employers of the setting's RFCs only.
+    void grupoCfdi_data()
+    {
+        QTest::addColumn<QString>("rfc");
+        QTest::addColumn<bool>("visible");
+        QTest::newRow("an RFC of the setting") << Recibos::rfcsCfdi().first() + " " << true;
+        QTest::newRow("another employer") << "XAXX010101000" << false;
+    }
+    void grupoCfdi()
+    {
+        QFETCH(QString, rfc);
+        QFETCH(bool, visible);
+        const std::optional<QString> antes = appData().oEncabezadoRFC;
+        appData().oEncabezadoRFC = rfc;
+        QTabWidget tabs;
+        auto *page = qobject_cast<TFldRecibosNomina *>(
+            FolderRegistry::busca(QStringLiteral("RECIBOSNOMINA"))());
+        page->New(&tabs);
+        tabs.show();
+        appData().oEncabezadoRFC = antes;
+        QCOMPARE(page->findChild<QWidget *>(QStringLiteral("grupoCFDI"))->isVisible(), visible);
+    }
+
+    void configuraMail()
+    {
+        QCOMPARE(m_page->findChild<TConfiguraMail *>(), nullptr);
+        click("btnConfiguraMail");
+        auto *forma = m_page->findChild<TConfiguraMail *>();
+        QVERIFY(forma);
+        QVERIFY(forma->isVisible());
+        forma->close();
+    }
+
+    // With the body template and a real SMTP server: the selected receipt's
+    // text in txtMensaje, "Envia Mail Seleccionado" mails it, "Enviar Mail a
+    // Todos" moves the progress bar, "Descarga XML" shows the invoice.
+    void mailAndCfdi()
+    {
+        MailTest::Server server;
+        QVERIFY2(server.start({}, {}), qPrintable(server.error()));
+        QVERIFY(appData().oNomina->updateConfiguraEmail(
+            QStringLiteral("127.0.0.1"), QStringLiteral("nominas@quelvaro.test"),
+            QString::number(server.port()), QStringLiteral("No"), QString(), QString(),
+            QStringLiteral("No"), QStringLiteral("Automatically"), QStringLiteral("Ana Ruiz"),
+            QStringLiteral("Nóminas"), QStringLiteral("No"), QStringLiteral("No"), QString()));
+        QVERIFY(FormatoMail::write(QStringLiteral("Recibo del <PeriodoInicial>. <AutorMail>")));
+        ScopedMessageRecorder recorder;
+        choose("cmbYearRecibo", QStringLiteral("2024"));
+        choose("cmbTipoNominaRecibo", QStringLiteral("04 Quincenal"));
+        choose("cmbPeriodoRecibo", QStringLiteral("1"));
+        choose("cmbPeriodoRecibo2", QStringLiteral("1"));
+        click("btnCargaRecibos");
+        QVERIFY(!m_page->listado().vacio());
+        const Row &first = m_page->listado().filas.first();
+        QCOMPARE(first.value(Recibos::ColCodigo).toInt(), 1001);
+        QCOMPARE(control<QTextEdit>(QStringLiteral("txtMensaje"))->toPlainText(),
+                 QStringLiteral("Recibo del %1. Ana Ruiz")
+                     .arg(first.value(Recibos::ColInicio).toString()));
+
+        click("btnEnvia1");
+        QCOMPARE(recorder.last().text, QStringLiteral("Recibo enviado."));
+        QCOMPARE(server.messages().size(), 1);
+        QCOMPARE(server.messages().first().value(QStringLiteral("to")).toString(),
+                 first.value(Recibos::ColMail).toString().trimmed());
+
+        m_session->sent.clear();
+        click("btnDescargaXML");
+        auto *visor = m_page->findChild<TMuestraXML *>();
+        QVERIFY(visor);
+        QCOMPARE(visor->windowTitle(), QStringLiteral("Muestra XML"));
+        QVERIFY(visor->txtTexto()->toPlainText().contains(QStringLiteral("cfdi:Comprobante")));
+        QVERIFY(visor->txtTexto()->isReadOnly());
+        QCOMPARE(m_session->sent.filter(QStringLiteral("'xmlDescargado'")).size(), 1);
+        visor->close();
+        QVERIFY(QFile::remove(FormatoMail::path()));
+    }
+
+    // "Enviar Mail a Todos" on a list of two receipts, one without an address:
+    // one mail, the progress bar at the end, the summary and the results file.
+    void mailAll()
+    {
+        MailTest::Server server;
+        QVERIFY2(server.start({}, {}), qPrintable(server.error()));
+        QVERIFY(appData().oNomina->updateConfiguraEmail(
+            QStringLiteral("127.0.0.1"), QStringLiteral("nominas@quelvaro.test"),
+            QString::number(server.port()), QStringLiteral("No"), QString(), QString(),
+            QStringLiteral("No"), QStringLiteral("Automatically"), QStringLiteral("Ana Ruiz"),
+            QStringLiteral("Nóminas"), QStringLiteral("No"), QStringLiteral("No"), QString()));
+        QVERIFY(FormatoMail::write(QStringLiteral("Recibo del <PeriodoInicial>.")));
+        QFile::remove(Recibos::archivoResultados());
+        ScopedMessageRecorder recorder;
+        click("oOtro");
+        choose("cmbYearRecibo", QStringLiteral("2024"));
+        choose("cmbTipoNominaRecibo", QStringLiteral("01 Semanal"));
+        choose("cmbPeriodoRecibo", QStringLiteral("5"));
+        choose("cmbPeriodoRecibo2", QStringLiteral("5"));
+        click("btnCargaRecibos");
+        QCOMPARE(m_page->listado().filas.size(), 2);
+        click("btnenviarRecibos");
+        QCOMPARE(server.messages().size(), 1);
+        auto *progreso = control<QProgressBar>(QStringLiteral("oProgreso"));
+        QCOMPARE(progreso->maximum(), 2);
+        QCOMPARE(progreso->value(), 2);
+        QVERIFY(recorder.last().text.startsWith(
+            QStringLiteral(" Los siguientes correos electronicos no pudieron ser enviados,")));
+        QVERIFY(recorder.last().text.endsWith(QStringLiteral("Enviados: 1, no enviados: 1.")));
+        QFile resultados(Recibos::archivoResultados());
+        QVERIFY(resultados.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(resultados.readAll()).count(QStringLiteral("Mail:")), 2);
+        QVERIFY(QFile::remove(FormatoMail::path()));
     }
 
     // "Cargar Recibos" loads the grid with the list of the controls' filter;

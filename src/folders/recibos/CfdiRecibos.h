@@ -1,0 +1,52 @@
+#pragma once
+
+#include "core/Result.h"
+#include "folders/recibos/CorreoRecibos.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+// A receipt's electronic invoice (CFDI), without widgets: its XML and PDF as
+// the database holds them, written under XMLtmp/ with the base name the
+// database gives (anything else is refused), shown, opened through the
+// desktop, or mailed to the employee. The marks "xmlDescargado" and
+// "descargado" are set only when the file was written and shown or opened.
+namespace Recibos {
+
+struct ArchivosCfdi
+{
+    QString xml;
+    QString nombreXml;
+    QByteArray pdf;
+    QString nombrePdf;
+};
+
+QString mensajeSinCfdi(); // "No existe archivo CFDI para este registro."
+
+// The invoice of row fila; the error says there is none, or why it could not
+// be read.
+Result<ArchivosCfdi> archivosCfdi(const Listado &l, int fila);
+
+// Writes the content under XMLtmp/ as the name's base name; the path written,
+// or why the name or the file was refused. Nothing half-written is left.
+Result<QString> escribeCfdi(const QString &nombre, const QByteArray &contenido);
+
+// The employer RFCs whose receipts have CFDI buttons: [CONFIG] RFCSCFDI of
+// config.ini (comma-separated), or the demo companies' RFCs by default.
+QStringList rfcsCfdi();
+QStringList rfcsCfdiPorOmision();
+
+// "Descarga XML": the XML text of row fila (written to XMLtmp/ too), and the
+// mark "xmlDescargado" set. The error's message has been shown.
+Result<QString> xmlCfdi(const Listado &l, int fila);
+
+// "Descarga PDF": writes the PDF and opens it with the desktop's program; the
+// mark "descargado" only then. True when opened.
+bool abrePdfCfdi(const Listado &l, int fila);
+
+// Mails the invoice files of row fila to the employee (subject "Recibo de
+// Nomina", empty body); recorded in e as enviaRecibo does.
+Envio enviaCfdi(const Listado &l, int fila, Entregas &e);
+
+} // namespace Recibos

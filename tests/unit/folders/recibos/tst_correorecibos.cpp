@@ -1,0 +1,281 @@
+// Mailing payroll receipts through a real SMTP server (aiosmtpd on 127.0.0.1)
+// from the demo database: valid, empty and missing addresses, the body's
+// placeholders, the attached PDF, settings missing, a server that refuses the
+// connection, the results file and a run cancelled half-way.
+
+#include "support/SmtpTestServer.h"
+#include "support/TestSession.h"
+
+#include "core/AppData.h"
+#include "core/Messages.h"
+#include "folders/recibos/CorreoRecibos.h"
+#include "gateway/mdlNomina.h"
+#include "output/mail/FormatoMail.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QTest>
+
+namespace {
+
+const QString kPlantilla = QStringLiteral(
+    "Empresa <NombreEmpresa>\nDel <PeriodoInicial> al <PeriodoFinal> (<TipoNomina>)\n"
+    "<AutorMail>, <PuestoAutor>\n");
+
+QString leer(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+} // namespace
+
+class TestCorreoRecibos : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TestSession> m_session;
+    Recibos::Listado m_listado;
+
+    bool configura(int port, const QString &remitente = QStringLiteral("nominas@quelvaro.test"))
+    {
+        return appData().oNomina->updateConfiguraEmail(
+            QStringLiteral("127.0.0.1"), remitente, QString::number(port), QStringLiteral("No"),
+            QString(), QString(), QStringLiteral("No"), QStringLiteral("Automatically"),
+            QStringLiteral("Ana Ruiz"), QStringLiteral("Nóminas"), QStringLiteral("No"),
+            QStringLiteral("No"), QString());
+    }
+
+    // The first receipts with the addresses given: a text, "" (empty) or
+    // "<null>" (missing).
+    Recibos::Listado conCorreos(const QStringList &correos) const
+    {
+        Recibos::Listado l = m_listado;
+        l.filas = l.filas.mid(0, correos.size());
+        for (int i = 0; i < correos.size(); ++i)
+            l.filas[i][Recibos::ColMail] =
+                correos.at(i) == QLatin1String("<null>") ? QVariant() : QVariant(correos.at(i));
+        return l;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+            QSKIP("poppler-utils is not installed");
+        m_session = std::make_unique<TestSession>();
+        QVERIFY(m_session->connected());
+        m_session->installTemplates({"ReciboQuelvaro.fr3", "ReciboQuelvaroFDO.fr3"});
+        QVERIFY(m_session->choose(4471, {1, 2, 3}));
+        appData().oEncabezadoNombre = QStringLiteral("Quelvaro Demo SA");
+        ParametrosRecibos p;
+        p.ayo = QStringLiteral("2024");
+        p.tipoNomina = QStringLiteral("04 Quincenal");
+        p.periodoDe = p.periodoA = QStringLiteral("1");
+        m_listado = Recibos::cargarListado(p);
+        QVERIFY(m_listado.filas.size() >= 4);
+        QVERIFY(FormatoMail::write(kPlantilla));
+    }
+    void cleanupTestCase() { m_session.reset(); }
+    void init() { QFile::remove(Recibos::archivoResultados()); }
+
+    void placeholders()
+    {
+        const Row &row = m_listado.filas.first();
+        QCOMPARE(Recibos::textoMail(kPlantilla + QStringLiteral("<Otro> <NombreEmpresa>"),
+                                    m_listado, 0, QStringLiteral("Ana"), QStringLiteral("Jefa")),
+                 QStringLiteral("Empresa Quelvaro Demo SA\nDel %1 al %2 (04 Quincenal)\nAna, "
+                                "Jefa\n<Otro> Quelvaro Demo SA")
+                     .arg(row.value(Recibos::ColInicio).toString(),
+                          row.value(Recibos::ColCierre).toString()));
+    }
+
+    void enviaTodos_data()
+    {
+        QTest::addColumn<QStringList>("correos");
+        QTest::addColumn<QStringList>("recibidos");
+        QTest::addColumn<int>("noEnviados");
+        QTest::newRow("all valid") << QStringList{"a@x.test", "b@x.test", "c@x.test"}
+                                   << QStringList{"a@x.test", "b@x.test", "c@x.test"} << 0;
+        QTest::newRow("empty, missing and NIL")
+            << QStringList{"", "b@x.test", "<null>", "NIL"} << QStringList{"b@x.test"} << 3;
+        QTest::newRow("none valid") << QStringList{"", "<null>"} << QStringList() << 2;
+    }
+    void enviaTodos()
+    {
+        QFETCH(QStringList, correos);
+        QFETCH(QStringList, recibidos);
+        QFETCH(int, noEnviados);
+        MailTest::Server server;
+        QVERIFY2(server.start({}, {}), qPrintable(server.error()));
+        QVERIFY(configura(server.port()));
+        const Recibos::Listado l = conCorreos(correos);
+        // A stale file of the first receipt's name must not be what is mailed.
+        const QString primero = *Recibos::archivoRecibo(l, 0);
+        {
+            QFile stale(primero);
+            QVERIFY(stale.open(QIODevice::WriteOnly));
+            stale.write("stale");
+        }
+        ScopedMessageRecorder recorder;
+        Recibos::Entregas e;
+        QList<int> vistos;
+        const Recibos::ResumenEnvio r =
+            Recibos::enviaTodos(l, e, [&](int n, int total, const QString &) {
+                vistos << n;
+                return total == int(l.filas.size());
+            });
+        const int total = int(l.filas.size());
+        QCOMPARE(vistos.size(), total);
+        QCOMPARE(r.enviados, int(recibidos.size()));
+        QCOMPARE(r.noEnviados, total - int(recibidos.size()));
+        QCOMPARE(e.enviados.size(), recibidos.size());
+        QCOMPARE(e.noEnviados.size(), qsizetype(noEnviados));
+
+        const QList<QJsonObject> mails = server.messages();
+        QStringList to;
+        for (const QJsonObject &m : mails) {
+            to << m.value(QStringLiteral("to")).toString();
+            QCOMPARE(m.value(QStringLiteral("subject")).toString(),
+                     QStringLiteral("Recibo de Nomina"));
+            QVERIFY2(m.value(QStringLiteral("body"))
+                         .toString()
+                         .contains(QStringLiteral("Empresa Quelvaro Demo SA")),
+                     qPrintable(m.value(QStringLiteral("body")).toString()));
+            QVERIFY(m.value(QStringLiteral("body"))
+                        .toString()
+                        .contains(QStringLiteral("Ana Ruiz, Nóminas")));
+        }
+        QCOMPARE(to, recibidos);
+        if (!correos.first().isEmpty())
+            QVERIFY(leer(primero) != QLatin1String("stale"));
+
+        const QString resultados = leer(Recibos::archivoResultados());
+        QVERIFY(resultados.startsWith(QStringLiteral("[ENVIADOS]\nLista=")));
+        QVERIFY(resultados.contains(QStringLiteral("[NO-ENVIADOS]\nLista=")));
+        for (const QString &c : std::as_const(recibidos))
+            QVERIFY(resultados.section(QStringLiteral("[NO-ENVIADOS]"), 0, 0)
+                        .contains(QStringLiteral("Mail:") + c));
+        QCOMPARE(recorder.count(), 1);
+        const QString resumen =
+            QStringLiteral("Enviados: %1, no enviados: %2.").arg(r.enviados).arg(r.noEnviados);
+        QVERIFY(recorder.last().text.endsWith(resumen));
+        QCOMPARE(recorder.last().text.contains(QStringLiteral("Correos electronicos enviados.")),
+                 r.noEnviados == 0);
+    }
+
+    // The attachment is the receipt just written, under the folder's own name.
+    void adjunto()
+    {
+        MailTest::Server server;
+        QVERIFY2(server.start({}, {}), qPrintable(server.error()));
+        QVERIFY(configura(server.port()));
+        const Recibos::Listado l = conCorreos({"a@x.test"});
+        ScopedMessageRecorder recorder;
+        Recibos::Entregas e;
+        QVERIFY(Recibos::enviaUno(l, 0, e));
+        QCOMPARE(recorder.last().text, QStringLiteral("Recibo enviado."));
+        const QList<QJsonObject> mails = server.messages();
+        QCOMPARE(mails.size(), 1);
+        const QJsonArray adjuntos = mails.first().value(QStringLiteral("attachments")).toArray();
+        QCOMPARE(adjuntos.size(), 1);
+        QCOMPARE(adjuntos.first().toObject().value(QStringLiteral("filename")).toString(),
+                 QFileInfo(*Recibos::archivoRecibo(l, 0)).fileName());
+    }
+
+    // Nothing is reported as sent when it was not: settings missing or a
+    // server that is not there.
+    void noEnviado_data()
+    {
+        QTest::addColumn<bool>("conServidor");
+        QTest::addColumn<QString>("remitente");
+        QTest::addColumn<QString>("motivo");
+        QTest::newRow("settings missing") << true << "" << Recibos::mensajeSinConfiguracion();
+        QTest::newRow("server down") << false << "nominas@quelvaro.test"
+                                     << "";
+    }
+    void noEnviado()
+    {
+        QFETCH(bool, conServidor);
+        QFETCH(QString, remitente);
+        QFETCH(QString, motivo);
+        MailTest::Server server;
+        if (conServidor)
+            QVERIFY2(server.start({}, {}), qPrintable(server.error()));
+        QVERIFY(configura(conServidor ? server.port() : MailTest::closedPort(), remitente));
+        const Recibos::Listado l = conCorreos({"a@x.test"});
+        ScopedMessageRecorder recorder;
+        Recibos::Entregas e;
+        QVERIFY(!Recibos::enviaUno(l, 0, e));
+        QVERIFY(e.enviados.isEmpty());
+        QCOMPARE(e.noEnviados.size(), 1);
+        QVERIFY(!recorder.last().text.contains(QStringLiteral("Recibo enviado.")));
+        if (!motivo.isEmpty())
+            QVERIFY(e.noEnviados.first().contains(QStringLiteral(" Motivo:") + motivo));
+        QCOMPARE(server.messages().size(), 0);
+
+        const Recibos::ResumenEnvio r = Recibos::enviaTodos(l, e);
+        QCOMPARE(r.enviados, 0);
+        QCOMPARE(r.noEnviados, 1);
+        QVERIFY(!recorder.last().text.contains(QStringLiteral("Correos electronicos enviados.")));
+    }
+
+    // A receipt whose PDF cannot be written is not mailed, and no earlier file
+    // of its name is left to be taken for it.
+    void sinPdf()
+    {
+        MailTest::Server server;
+        QVERIFY2(server.start({}, {}), qPrintable(server.error()));
+        QVERIFY(configura(server.port()));
+        Recibos::Listado l = conCorreos({"a@x.test"});
+        l.filas.first()[Recibos::ColCodigo] = 999999; // no lines in the database
+        const QString pdf = *Recibos::archivoRecibo(l, 0);
+        {
+            QFile stale(pdf);
+            QVERIFY(stale.open(QIODevice::WriteOnly));
+            stale.write("stale");
+        }
+        ScopedMessageRecorder recorder;
+        Recibos::Entregas e;
+        QVERIFY(!Recibos::enviaUno(l, 0, e));
+        QCOMPARE(server.messages().size(), 0);
+        QVERIFY(!QFileInfo::exists(pdf));
+        QCOMPARE(e.noEnviados.size(), 1);
+        QVERIFY(e.enviados.isEmpty());
+    }
+
+    // Cancelled before the second message: one mail went, and the results file
+    // says so and no more.
+    void cancelado()
+    {
+        MailTest::Server server;
+        QVERIFY2(server.start({}, {}), qPrintable(server.error()));
+        QVERIFY(configura(server.port()));
+        const Recibos::Listado l = conCorreos({"a@x.test", "b@x.test", "c@x.test"});
+        ScopedMessageRecorder recorder;
+        Recibos::Entregas e;
+        const Recibos::ResumenEnvio r =
+            Recibos::enviaTodos(l, e, [](int n, int, const QString &) { return n < 2; });
+        QVERIFY(r.cancelado);
+        QCOMPARE(r.enviados, 1);
+        QCOMPARE(server.messages().size(), 1);
+        const QString resultados = leer(Recibos::archivoResultados());
+        QVERIFY(resultados.contains(QStringLiteral("Mail:a@x.test")));
+        QVERIFY(!resultados.contains(QStringLiteral("Mail:b@x.test")));
+    }
+
+    void sinFormato()
+    {
+        QVERIFY(QFile::remove(FormatoMail::path()));
+        ScopedMessageRecorder recorder;
+        Recibos::Entregas e;
+        Recibos::enviaTodos(conCorreos({"a@x.test"}), e);
+        QCOMPARE(recorder.last().text, Recibos::mensajeSinFormato());
+        QVERIFY(e.enviados.isEmpty());
+        QVERIFY(FormatoMail::write(kPlantilla));
+    }
+};
+
+QTEST_MAIN(TestCorreoRecibos)
+#include "tst_correorecibos.moc"
