@@ -12,6 +12,7 @@
 //            --recibo CODE --empresa N --periodo P [--pdf FILE | --enviar])
 
 #include "cli/Cli.h"
+#include "cli/PdfFilePresenter.h"
 #include "cli/CliSesion.h"
 #include "cli/Csv.h"
 #include "core/Messages.h"
@@ -31,36 +32,7 @@ namespace {
 
 using Clase = ParametrosRecibos::Clase;
 
-// Writes the report the action previews to the file asked for; what the
-// template reader noticed goes to standard error.
-class PdfFilePresenter : public ReportPresenter
-{
-public:
-    explicit PdfFilePresenter(QString path) : m_path(std::move(path)) {}
-
-    void preview(frReportManager &report) override
-    {
-        const Result<void> written = report.exportPdf(m_path);
-        for (const QString &line : report.loadLog().lines())
-            Cli::err() << line << Qt::endl;
-        if (!written.ok()) {
-            MsgStop(written.error().message + QLatin1Char('\n') + written.error().detail);
-            return;
-        }
-        m_written = !report.loadLog().hasErrors();
-    }
-    void design(frReportManager &report) override
-    {
-        MsgAlert(QStringLiteral("El diseñador de reportes necesita la ventana del programa; no se "
-                                "creó %1.")
-                     .arg(QDir::toNativeSeparators(report.fileName())));
-    }
-    bool written() const { return m_written; }
-
-private:
-    QString m_path;
-    bool m_written = false;
-};
+using Cli::PdfFilePresenter;
 
 bool isNumber(const QString &text)
 {
