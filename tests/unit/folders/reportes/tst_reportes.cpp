@@ -1,0 +1,277 @@
+// The payroll reports folder's actions on the demo database: the payroll
+// kinds list, the values read from the lists, the texts describing the chosen
+// filters, the refusals (nothing is sent) and the statement each of the twelve
+// reports sends, read from the connection's trace.
+
+#include "support/TestSession.h"
+
+#include "core/Messages.h"
+#include "folders/reportes/Reportes.h"
+#include "output/report/ReportPresenter.h"
+
+#include <QTest>
+
+#include <functional>
+#include <memory>
+
+Q_DECLARE_METATYPE(ParametrosReportes)
+
+namespace {
+
+using P = ParametrosReportes;
+
+enum Nomina { ORD, FIN, VAC, VAL, PTU, AGI, OTR };
+
+// Report n with year 2024, payroll type 1, period 7 chosen, then the change.
+P reporte(int n, const std::function<void(P &)> &change = {})
+{
+    P p;
+    p.reporte = n;
+    p.ayo = 2024;
+    p.tipoNomina = 1;
+    p.periodo = 7;
+    p.periodo2 = 7;
+    p.periodos = P::Periodos::Uno;
+    p.mes = QStringLiteral("6");
+    if (change)
+        change(p);
+    return p;
+}
+
+P ninguna(P p)
+{
+    p.todas = false;
+    return p;
+}
+
+P conNominas(std::initializer_list<Nomina> kinds, bool todas = false)
+{
+    P p;
+    p.todas = todas;
+    for (const Nomina kind : kinds)
+        p.nominas.at(static_cast<size_t>(kind)) = true;
+    return p;
+}
+
+QStringList messages(const MessageRecorder &recorder)
+{
+    QStringList list;
+    for (const MessageRecorder::Entry &e : recorder.entries())
+        list.append(e.title + QLatin1Char('|') + e.text);
+    return list;
+}
+
+} // namespace
+
+class TestReportes : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TestSession> m_session;
+
+private slots:
+    void initTestCase()
+    {
+        m_session = std::make_unique<TestSession>();
+        QVERIFY(m_session->choose(4471, {1}));
+    }
+    void cleanupTestCase() { m_session.reset(); }
+
+    void nominas_data()
+    {
+        QTest::addColumn<P>("p");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("Todas") << P()
+                               << QStringList{"ORD", "FIN", "VAC", "VAL", "PTU", "AGI", "OTR"};
+        QTest::newRow("Todas y Aguinaldo") << conNominas({AGI}, true) << QStringList{"AGI"};
+        QTest::newRow("ordinaria y PTU, en su orden")
+            << conNominas({PTU, ORD}) << QStringList{"ORD", "PTU"};
+        QTest::newRow("ninguna") << ninguna(P()) << QStringList();
+    }
+    void nominas()
+    {
+        QFETCH(P, p);
+        QFETCH(QStringList, expected);
+        QCOMPARE(Reportes::nominas(p), expected);
+    }
+
+    void valoresListas_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<int>("lista");
+        QTest::addColumn<int>("inicial");
+        QTest::newRow("tipo 03") << Reportes::itemLista(QStringLiteral("03 Quincenal")) << 3 << 3;
+        QTest::newRow("periodo 07") << QStringLiteral("07 01/07/2024") << 7 << 7;
+        QTest::newRow("sin datos") << Reportes::itemSinDatos() << 0 << 0;
+        QTest::newRow("periodo de tres cifras") << QStringLiteral("115 31/12") << 11 << 115;
+    }
+    void valoresListas()
+    {
+        QFETCH(QString, item);
+        QFETCH(int, lista);
+        QFETCH(int, inicial);
+        QCOMPARE(Reportes::numeroLista(item), lista);
+        QCOMPARE(Reportes::numeroInicial(item), inicial);
+    }
+
+    void detalle_data()
+    {
+        QTest::addColumn<P>("p");
+        QTest::addColumn<QString>("expected");
+        const auto porMes = [](P &p) { p.porMes = P::Mes::PorMes; };
+        const auto rango = [](int a, int b) {
+            return [a, b](P &p) {
+                p.periodo = a;
+                p.periodo2 = b;
+            };
+        };
+        QTest::newRow("1") << reporte(1) << " NOMINA: 1 PERIODO: 7 EJERCICIO: 2024";
+        QTest::newRow("1 todos los periodos")
+            << reporte(1, [](P &p) { p.periodos = P::Periodos::Todos; })
+            << " NOMINA: 1 PERIODO: 0 EJERCICIO: 2024";
+        QTest::newRow("2 por mes") << reporte(2, porMes) << " POLIZA: 1MES: 6 EJERCICIO: 2024";
+        QTest::newRow("3 periodo") << reporte(3) << " NOMINA: 1 PERIODO: 7 EJERCICIO: 2024";
+        QTest::newRow("3 por mes") << reporte(3, porMes) << " NOMINA: 1Mes: 6 EJERCICIO: 2024";
+        QTest::newRow("4") << reporte(4, [](P &p) { p.al = QDate(2024, 3, 31); })
+                           << "Del: 20240201 Al: 20240331";
+        QTest::newRow("5") << reporte(5) << " NOMINA: 1 PERIODO: 7 EJERCICIO: 2024";
+        QTest::newRow("7 por mes") << reporte(7, porMes) << " NOMINA: 1MES: 6 EJERCICIO: 2024";
+        QTest::newRow("8") << reporte(8) << "EJERCICIO: 2024";
+        QTest::newRow("9") << reporte(9) << "EJERCICIO: 2024";
+        QTest::newRow("10") << reporte(10) << "EJERCICIO: 2024 NOMINA: 1";
+        QTest::newRow("11 5 a 5") << reporte(11, rango(5, 5))
+                                  << " NOMINA: 1 PERIODO: 5 EJERCICIO: 2024";
+        QTest::newRow("11 5 a 8") << reporte(11, rango(5, 8))
+                                  << " NOMINA: 1 PERIODO: 5 AL PERIODO:8 EJERCICIO: 2024";
+        QTest::newRow("11 por mes") << reporte(11, porMes) << " NOMINA: 1MES: 6 EJERCICIO: 2024";
+        QTest::newRow("12") << reporte(12) << "EJERCICIO: 2024 NOMINA: 1";
+    }
+    void detalle()
+    {
+        QFETCH(P, p);
+        QFETCH(QString, expected);
+        QCOMPARE(Reportes::detalle(p), expected);
+    }
+
+    // A refused report shows its message and sends nothing.
+    void rechazo_data()
+    {
+        QTest::addColumn<P>("p");
+        QTest::addColumn<QString>("message");
+        for (const int n : {2, 6, 11, 12})
+            QTest::addRow("%d sin nominas", n)
+                << ninguna(reporte(n)) << Reportes::mensajeSinNominas();
+        QTest::newRow("11 periodos 5 a 3") << reporte(11, [](P &p) {
+            p.periodo = 5;
+            p.periodo2 = 3;
+        }) << Reportes::mensajeRango();
+        QTest::newRow("11 rango invertido sin nominas") << ninguna(reporte(11, [](P &p) {
+            p.periodo = 5;
+            p.periodo2 = 3;
+        })) << Reportes::mensajeRango();
+    }
+    void rechazo()
+    {
+        QFETCH(P, p);
+        QFETCH(QString, message);
+        ScopedMessageRecorder recorder;
+        RecordingReportPresenter presenter;
+        ScopedReportPresenter scoped(&presenter);
+        m_session->sent.clear();
+        QVERIFY(!Reportes::imprime(p));
+        QCOMPARE(m_session->takeStatements(), QStringList());
+        QCOMPARE(messages(recorder), QStringList{Reportes::tituloAtencion() + '|' + message});
+        QCOMPARE(presenter.previews.size(), 0);
+    }
+
+    // The statement each report sends (the demo database may answer with no rows).
+    void sentencia_data()
+    {
+        QTest::addColumn<P>("p");
+        QTest::addColumn<QString>("expected");
+        const auto porMes = [](P &p) { p.porMes = P::Mes::PorMes; };
+        const auto departamentos = [](P &p) { p.tipoReporte = P::TipoReporte::PorDepartamentos; };
+        QTest::newRow("1") << reporte(1)
+                           << QStringLiteral(
+                                  " exec Obten_QuelvaroIncapacidadesAnuales 1,7,2024,1,4471");
+        QTest::newRow("1 sin nominas, no las revisa")
+            << ninguna(reporte(1))
+            << QStringLiteral(" exec Obten_QuelvaroIncapacidadesAnuales 1,7,2024,1,4471");
+        QTest::newRow("2 por mes, Todas y Aguinaldo") << reporte(2, [](P &p) {
+            p.porMes = P::Mes::PorMes;
+            p.nominas.at(AGI) = true;
+        }) << QStringLiteral(" exec Obten_QuelvaroPoliza 1,0,2024,'6','''AGI''',1,4471");
+        QTest::newRow("3 por mes")
+            << reporte(3, porMes)
+            << QStringLiteral(" exec Obten_QuelvaroImpuestoSobreNomina 1,0,2024,'6',4471");
+        QTest::newRow("4 por departamentos") << reporte(4, [](P &p) {
+            p.tipoReporte = P::TipoReporte::PorDepartamentos;
+            p.al = QDate(2024, 3, 31);
+        }) << QStringLiteral(" exec Obten_QuelvaroReporteEmpleados '20240201','20240331',2,4471");
+        QTest::newRow("5 solo periodo")
+            << reporte(5) << QStringLiteral(" exec Obten_QuelvaroGravaExenISR 1,7,2024,'',4471");
+        QTest::newRow("5 por mes")
+            << reporte(5, porMes)
+            << QStringLiteral(" exec Obten_QuelvaroGravaExenISR 1,0,2024,'6',4471");
+        QTest::newRow("6 por mes") << reporte(6, porMes)
+                                   << QStringLiteral(" exec Obten_QuelvaroSabanaxCentros "
+                                                     "1,7,2024,'6','MES','''ORD'',''FIN'',''VAC'','"
+                                                     "'VAL'',''PTU'',''AGI'',''OTR''',4471");
+        QTest::newRow("6 periodo") << reporte(6)
+                                   << QStringLiteral(" exec Obten_QuelvaroSabanaxCentros "
+                                                     "1,7,2024,'','PER','''ORD'',''FIN'',''VAC'',''"
+                                                     "VAL'',''PTU'',''AGI'',''OTR''',4471");
+        QTest::newRow("7") << reporte(7, departamentos)
+                           << QStringLiteral(
+                                  " exec Obten_QuelvaroTiempoExtraxEmpelado 1,7,2024,'',2,4471");
+        QTest::newRow("8") << reporte(8)
+                           << QStringLiteral(
+                                  " exec Obten_QuelvaroTiempoExtraAnual 0,0,2024,1,4471");
+        QTest::newRow("9 general")
+            << reporte(9) << QStringLiteral(" exec Obten_QuelvaroComparativo 1,0,0,0,0,2,4471");
+        QTest::newRow("9 por departamentos")
+            << reporte(9, departamentos)
+            << QStringLiteral(" exec Obten_QuelvaroComparativo 1,0,0,0,0,1,4471");
+        QTest::newRow("10") << reporte(10)
+                            << QStringLiteral(" exec Obten_QuelvaroUltimaMS 1,2024,4471");
+        QTest::newRow("11 rango, activo, detalle")
+            << reporte(11,
+                       [](P &p) {
+                           p.periodo = 5;
+                           p.periodo2 = 8;
+                           p.activo = P::Activo::Agregar;
+                           p.detallePorPeriodo = true;
+                           p.nominas.at(ORD) = true;
+                           p.nominas.at(FIN) = true;
+                       })
+            << QStringLiteral(
+                   " exec dbo.QuelvaroObtenNomina15x11 1,5,8,2024,'P','''ORD'',''FIN''','',3,4471");
+        QTest::newRow("11 por departamentos")
+            << reporte(11, departamentos)
+            << QStringLiteral(" exec dbo.QuelvaroObtenNomina15x11 "
+                              "1,7,7,2024,'C','''ORD'',''FIN'',''VAC'',''VAL'',''PTU'',''AGI'',''"
+                              "OTR''','',1,4471");
+        QTest::newRow("12 por departamentos")
+            << reporte(12, departamentos)
+            << QStringLiteral(" exec dbo.quelvaroDetalladoConceptos "
+                              "1,'''ORD'',''FIN'',''VAC'',''VAL'',''PTU'',''AGI'',''OTR''',2024,7,'"
+                              "',2,'',4471");
+    }
+    void sentencia()
+    {
+        QFETCH(P, p);
+        QFETCH(QString, expected);
+        ScopedMessageRecorder recorder;
+        RecordingReportPresenter presenter;
+        ScopedReportPresenter scoped(&presenter);
+        m_session->sent.clear();
+        Reportes::imprime(p);
+        const QStringList sent = m_session->takeStatements();
+        QVERIFY2(!sent.isEmpty(), "nothing sent");
+        QCOMPARE(sent.first(), expected);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestReportes)
+#include "tst_reportes.moc"
