@@ -9,12 +9,17 @@
 #include "folders/reportes/Reportes.h"
 #include "output/report/ReportPresenter.h"
 
+#include <QLocale>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTest>
 
 #include <functional>
 #include <memory>
 
 Q_DECLARE_METATYPE(ParametrosReportes)
+Q_DECLARE_METATYPE(ParametrosReportes::TipoReporte)
 
 namespace {
 
@@ -53,6 +58,32 @@ P conNominas(std::initializer_list<Nomina> kinds, bool todas = false)
     return p;
 }
 
+QString pdfText(const QString &pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    p.waitForFinished(60000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// An amount in centavos as the templates print it ("#,##0.00").
+QString dinero(qint64 centavos)
+{
+    const QString entero = QLocale(QLocale::English).toString(centavos / 100);
+    return QStringLiteral("%1.%2").arg(entero).arg(centavos % 100, 2, 10, QLatin1Char('0'));
+}
+
+// The lines of the chosen receipts of company 1, type 1, 2024, period 7 whose
+// concept is of the kinds given ('P', 'O', 'D'), in centavos.
+QString lineas(const QString &tipos)
+{
+    return QStringLiteral(
+               "select coalesce(sum(l.importe_cent), 0) from nomina_lineas l join conceptos k on "
+               "k.concepto = l.concepto where l.empresa = 1 and l.tipo_nomina = 1 and "
+               "l.ayo_operacion = 2024 and l.periodo = 7 and k.tipo in (%1)")
+        .arg(tipos);
+}
+
 QStringList messages(const MessageRecorder &recorder)
 {
     QStringList list;
@@ -77,6 +108,53 @@ private slots:
         QVERIFY(m_session->choose(4471, {1}));
     }
     void cleanupTestCase() { m_session.reset(); }
+
+    // The voucher, general and by department from one template: charges
+    // (earnings and provisions) equal credits (provisions, deductions and net
+    // pay) to the cent, in every company, department and in the grand total.
+    void poliza_data()
+    {
+        QTest::addColumn<P::TipoReporte>("tipo");
+        QTest::addColumn<bool>("departamentos");
+        QTest::newRow("General") << P::TipoReporte::General << false;
+        QTest::newRow("Por Departamentos") << P::TipoReporte::PorDepartamentos << true;
+    }
+    void poliza()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+            QSKIP("pdftotext is not installed");
+        QFETCH(P::TipoReporte, tipo);
+        QFETCH(bool, departamentos);
+        m_session->installTemplates({"quelvaroPoliza.fr3"});
+        ScopedMessageRecorder recorder;
+        PdfReportPresenter presenter(m_session->path(QStringLiteral("pdf")));
+        ScopedReportPresenter scoped(&presenter);
+        QVERIFY(Reportes::imprime(reporte(2, [tipo](P &p) { p.tipoReporte = tipo; })));
+        QCOMPARE(messages(recorder), QStringList());
+        QCOMPARE(presenter.written().size(), 1);
+        const QString text = pdfText(presenter.written().first());
+        const qint64 cargos =
+            m_session->storedValue(lineas(QStringLiteral("'P','O'"))).toLongLong();
+        const qint64 neto =
+            m_session
+                ->storedValue(QStringLiteral(
+                    "select sum(neto_cent) from recibos where empresa = 1 and tipo_nomina = 1 and "
+                    "ayo_operacion = 2024 and periodo = 7"))
+                .toLongLong();
+        const qint64 abonos =
+            m_session->storedValue(lineas(QStringLiteral("'O','D'"))).toLongLong() + neto;
+        QVERIFY(cargos > 0);
+        QCOMPARE(dinero(abonos), dinero(cargos));
+        const QRegularExpression total(QStringLiteral("Total general:\\s+(\\S+)\\s+(\\S+)"));
+        const QRegularExpressionMatch m = total.match(text);
+        QVERIFY2(m.hasMatch(), qPrintable(text));
+        QCOMPARE(m.captured(1), dinero(cargos));
+        QCOMPARE(m.captured(2), dinero(abonos));
+        QVERIFY(text.contains(QStringLiteral("Póliza cuadrada: cargos = abonos")));
+        QVERIFY(text.contains(QStringLiteral("POLIZA: 1 PERIODO: 7 EJERCICIO: 2024")));
+        QCOMPARE(text.contains(QStringLiteral("Departamento ")), departamentos);
+        QCOMPARE(text.contains(QStringLiteral("Total departamento")), departamentos);
+    }
 
     void nominas_data()
     {
@@ -273,5 +351,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestReportes)
+QTEST_MAIN(TestReportes)
 #include "tst_reportes.moc"
