@@ -73,15 +73,29 @@ QString dinero(qint64 centavos)
     return QStringLiteral("%1.%2").arg(entero).arg(centavos % 100, 2, 10, QLatin1Char('0'));
 }
 
-// The lines of the chosen receipts of company 1, type 1, 2024, period 7 whose
-// concept is of the kinds given ('P', 'O', 'D'), in centavos.
-QString lineas(const QString &tipos)
+// The lines of company 1's receipts of type 1 in 2024 that pass the filter on
+// the receipt (r.) and whose concept is of the kinds given ('P', 'O', 'D'), in
+// centavos.
+qint64 lineas(const TestSession &session, const QString &tipos, const QString &filtro)
 {
-    return QStringLiteral(
-               "select coalesce(sum(l.importe_cent), 0) from nomina_lineas l join conceptos k on "
-               "k.concepto = l.concepto where l.empresa = 1 and l.tipo_nomina = 1 and "
-               "l.ayo_operacion = 2024 and l.periodo = 7 and k.tipo in (%1)")
-        .arg(tipos);
+    return session
+        .storedValue(QStringLiteral(
+                         "select coalesce(sum(l.importe_cent), 0) from recibos r join "
+                         "nomina_lineas l on l.empresa = r.empresa and l.tipo_nomina = "
+                         "r.tipo_nomina and l.ayo_operacion = r.ayo_operacion and l.periodo = "
+                         "r.periodo and l.nomina = r.nomina and l.codigo = r.codigo join conceptos "
+                         "k on k.concepto = l.concepto where r.empresa = 1 and r.tipo_nomina = 1 "
+                         "and r.ayo_operacion = 2024 and (%1) and k.tipo in (%2)")
+                         .arg(filtro, tipos))
+        .toLongLong();
+}
+
+// The grand total line of a report ("Total general:" and its amounts).
+QStringList totalGeneral(const QString &text)
+{
+    const QRegularExpressionMatch m =
+        QRegularExpression(QStringLiteral("Total general:((?:\\s+[-\\d,.]+)+)")).match(text);
+    return m.captured(1).split(QLatin1Char(' '), Qt::SkipEmptyParts);
 }
 
 QStringList messages(const MessageRecorder &recorder)
@@ -133,23 +147,18 @@ private slots:
         QCOMPARE(messages(recorder), QStringList());
         QCOMPARE(presenter.written().size(), 1);
         const QString text = pdfText(presenter.written().first());
-        const qint64 cargos =
-            m_session->storedValue(lineas(QStringLiteral("'P','O'"))).toLongLong();
+        const QString periodo7 = QStringLiteral("r.periodo = 7");
+        const qint64 cargos = lineas(*m_session, QStringLiteral("'P','O'"), periodo7);
         const qint64 neto =
             m_session
                 ->storedValue(QStringLiteral(
                     "select sum(neto_cent) from recibos where empresa = 1 and tipo_nomina = 1 and "
                     "ayo_operacion = 2024 and periodo = 7"))
                 .toLongLong();
-        const qint64 abonos =
-            m_session->storedValue(lineas(QStringLiteral("'O','D'"))).toLongLong() + neto;
+        const qint64 abonos = lineas(*m_session, QStringLiteral("'O','D'"), periodo7) + neto;
         QVERIFY(cargos > 0);
         QCOMPARE(dinero(abonos), dinero(cargos));
-        const QRegularExpression total(QStringLiteral("Total general:\\s+(\\S+)\\s+(\\S+)"));
-        const QRegularExpressionMatch m = total.match(text);
-        QVERIFY2(m.hasMatch(), qPrintable(text));
-        QCOMPARE(m.captured(1), dinero(cargos));
-        QCOMPARE(m.captured(2), dinero(abonos));
+        QCOMPARE(totalGeneral(text), (QStringList{dinero(cargos), dinero(abonos)}));
         QVERIFY(text.contains(QStringLiteral("Póliza cuadrada: cargos = abonos")));
         QVERIFY(text.contains(QStringLiteral("POLIZA: 1 PERIODO: 7 EJERCICIO: 2024")));
         QCOMPARE(text.contains(QStringLiteral("Departamento ")), departamentos);
@@ -261,6 +270,43 @@ private slots:
         QCOMPARE(m_session->takeStatements(), QStringList());
         QCOMPARE(messages(recorder), QStringList{Reportes::tituloAtencion() + '|' + message});
         QCOMPARE(presenter.previews.size(), 0);
+    }
+
+    // The state payroll tax by company and period, of the year or of a month:
+    // the base (earnings) and the tax (concept 302) exact to the cent.
+    void impuestoEstatal_data()
+    {
+        QTest::addColumn<P>("p");
+        QTest::addColumn<QString>("filtro");
+        QTest::addColumn<QString>("detalle");
+        QTest::newRow("todo el año")
+            << reporte(3, [](P &p) { p.periodos = P::Periodos::Todos; }) << "1 = 1"
+            << "NOMINA: 1 EJERCICIO: 2024";
+        QTest::newRow("junio") << reporte(3, [](P &p) { p.porMes = P::Mes::PorMes; })
+                               << "r.mes_operacion = 6"
+                               << "NOMINA: 1Mes: 6 EJERCICIO: 2024";
+    }
+    void impuestoEstatal()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+            QSKIP("pdftotext is not installed");
+        QFETCH(P, p);
+        QFETCH(QString, filtro);
+        QFETCH(QString, detalle);
+        m_session->installTemplates({"quelvaroImpuestoEstatal.fr3"});
+        ScopedMessageRecorder recorder;
+        PdfReportPresenter presenter(m_session->path(QStringLiteral("pdf")));
+        ScopedReportPresenter scoped(&presenter);
+        QVERIFY(Reportes::imprime(p));
+        QCOMPARE(messages(recorder), QStringList());
+        QCOMPARE(presenter.written().size(), 1);
+        const QString text = pdfText(presenter.written().first());
+        const qint64 base = lineas(*m_session, QStringLiteral("'P'"), filtro);
+        const qint64 impuesto = lineas(*m_session, QStringLiteral("'O'"),
+                                       filtro + QStringLiteral(") and (l.concepto = 302"));
+        QVERIFY(impuesto > 0);
+        QCOMPARE(totalGeneral(text), (QStringList{dinero(base), dinero(impuesto)}));
+        QVERIFY2(text.contains(detalle), qPrintable(text));
     }
 
     // The statement each report sends (the demo database may answer with no rows).
