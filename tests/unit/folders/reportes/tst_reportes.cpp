@@ -98,6 +98,21 @@ QStringList totalGeneral(const QString &text)
     return m.captured(1).split(QLatin1Char(' '), Qt::SkipEmptyParts);
 }
 
+// The cents of every amount that follows the label, summed over the lines
+// that carry it (the first amount of each line).
+qint64 sumaTotales(const QString &text, const QString &label)
+{
+    qint64 total = 0;
+    const QRegularExpression re(QRegularExpression::escape(label) +
+                                QStringLiteral(":\\s+(-?[\\d,]+)\\.(\\d\\d)"));
+    for (auto it = re.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        const qint64 pesos = m.captured(1).remove(QLatin1Char(',')).toLongLong();
+        total += pesos * 100 + (pesos < 0 ? -1 : 1) * m.captured(2).toLongLong();
+    }
+    return total;
+}
+
 QStringList messages(const MessageRecorder &recorder)
 {
     QStringList list;
@@ -307,6 +322,48 @@ private slots:
         QVERIFY(impuesto > 0);
         QCOMPARE(totalGeneral(text), (QStringList{dinero(base), dinero(impuesto)}));
         QVERIFY2(text.contains(detalle), qPrintable(text));
+    }
+
+    // The register by concept, general and by department: the totals of
+    // earnings, deductions and provisions equal the stored lines to the cent.
+    void detalladoConceptos_data()
+    {
+        QTest::addColumn<P::TipoReporte>("tipo");
+        QTest::addColumn<QString>("sufijo");
+        QTest::newRow("General") << P::TipoReporte::General << "";
+        QTest::newRow("Por Departamentos")
+            << P::TipoReporte::PorDepartamentos << " del departamento";
+    }
+    void detalladoConceptos()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+            QSKIP("pdftotext is not installed");
+        QFETCH(P::TipoReporte, tipo);
+        QFETCH(QString, sufijo);
+        m_session->installTemplates(
+            {"quelvaroDetalladoConceptos.fr3", "quelvaroDetalladoConceptosCC.fr3"});
+        ScopedMessageRecorder recorder;
+        PdfReportPresenter presenter(m_session->path(QStringLiteral("pdf")));
+        ScopedReportPresenter scoped(&presenter);
+        QVERIFY(Reportes::imprime(reporte(12, [tipo](P &p) { p.tipoReporte = tipo; })));
+        QCOMPARE(messages(recorder), QStringList());
+        QCOMPARE(presenter.written().size(), 1);
+        const QString text = pdfText(presenter.written().first());
+        const QString periodo7 = QStringLiteral("r.periodo = 7");
+        const struct
+        {
+            const char *label;
+            const char *tipos;
+        } totales[] = {{"Total percepciones", "'P'"},
+                       {"Total deducciones", "'D'"},
+                       {"Total provisiones", "'O'"}};
+        for (const auto &t : totales) {
+            const qint64 stored = lineas(*m_session, QLatin1String(t.tipos), periodo7);
+            QVERIFY(stored > 0);
+            QCOMPARE(dinero(sumaTotales(text, QLatin1String(t.label) + sufijo)), dinero(stored));
+        }
+        QVERIFY(text.contains(QStringLiteral("EJERCICIO: 2024 NOMINA: 1")));
+        QCOMPARE(text.contains(QStringLiteral("Departamento: ")), !sufijo.isEmpty());
     }
 
     // The statement each report sends (the demo database may answer with no rows).
