@@ -366,6 +366,49 @@ private slots:
         QCOMPARE(text.contains(QStringLiteral("Departamento: ")), !sufijo.isEmpty());
     }
 
+    // The employees between two dates, by company or by department: the count
+    // and the sum of daily wages equal the stored employees.
+    void empleados_data()
+    {
+        QTest::addColumn<P::TipoReporte>("tipo");
+        QTest::addColumn<bool>("departamentos");
+        QTest::newRow("General") << P::TipoReporte::General << false;
+        QTest::newRow("Por Departamentos") << P::TipoReporte::PorDepartamentos << true;
+    }
+    void empleados()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+            QSKIP("pdftotext is not installed");
+        QFETCH(P::TipoReporte, tipo);
+        QFETCH(bool, departamentos);
+        m_session->installTemplates({"quelvaroEmpleados.fr3", "quelvaroEmpleadosCC.fr3"});
+        ScopedMessageRecorder recorder;
+        PdfReportPresenter presenter(m_session->path(QStringLiteral("pdf")));
+        ScopedReportPresenter scoped(&presenter);
+        QVERIFY(Reportes::imprime(reporte(4, [tipo](P &p) {
+            p.tipoReporte = tipo;
+            p.del = QDate(2024, 1, 1);
+            p.al = QDate(2024, 6, 30);
+        })));
+        QCOMPARE(messages(recorder), QStringList());
+        QCOMPARE(presenter.written().size(), 1);
+        const QString text = pdfText(presenter.written().first());
+        const QString filtro =
+            QStringLiteral("from empleados where empresa = 1 and fecha_ingreso <= '2024-06-30' and "
+                           "(fecha_baja is null or fecha_baja >= '2024-01-01')");
+        const qint64 cuantos =
+            m_session->storedValue(QStringLiteral("select count(*) ") + filtro).toLongLong();
+        const qint64 sueldos =
+            m_session->storedValue(QStringLiteral("select sum(sueldo_diario_cent) ") + filtro)
+                .toLongLong();
+        QVERIFY(cuantos > 0);
+        const QString etiqueta = QStringLiteral("Total general (%1 empleados)").arg(cuantos);
+        QVERIFY2(text.contains(etiqueta), qPrintable(text.right(2000)));
+        QCOMPARE(dinero(sumaTotales(text, etiqueta)), dinero(sueldos));
+        QVERIFY(text.contains(QStringLiteral("Del: 20240101 Al: 20240630")));
+        QCOMPARE(text.contains(QStringLiteral("Total departamento")), departamentos);
+    }
+
     // The statement each report sends (the demo database may answer with no rows).
     void sentencia_data()
     {
