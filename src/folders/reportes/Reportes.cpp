@@ -374,6 +374,42 @@ QString itemSinDatos()
     return QStringLiteral("00 No hay informacion");
 }
 
+namespace {
+
+QStringList primeras(const RowSet &rows, bool rellenar)
+{
+    QStringList items;
+    for (const Row &row : rows) {
+        const QString texto = row.value(0).toString();
+        items.append(rellenar ? itemLista(texto) : texto.trimmed());
+    }
+    if (rellenar && items.isEmpty())
+        items.append(itemSinDatos());
+    return items;
+}
+
+} // namespace
+
+QStringList itemsAyos()
+{
+    return primeras(nomina().obtenReportesAyos(0), false);
+}
+
+QStringList itemsTiposNomina(int ayo, int n)
+{
+    return primeras(nomina().obtenReportesTiposnom(ayo, n), true);
+}
+
+QStringList itemsPeriodos(int tipoNomina, int ayo, int n)
+{
+    return primeras(nomina().obtenReportesPeriodos(tipoNomina, ayo, n), true);
+}
+
+QStringList itemsMeses(int ayo)
+{
+    return primeras(nomina().obtenReportesMeses(ayo, 0), false);
+}
+
 ParametrosReportes CheckBoxes(ParametrosReportes p)
 {
     for (const bool marcada : p.nominas)
@@ -572,7 +608,7 @@ ReportVariables variables(const ParametrosReportes &p)
            };
 }
 
-bool imprime(const ParametrosReportes &p)
+bool imprime(const ParametrosReportes &p, const QString &cArchivo)
 {
     if (!reporteValido(p.reporte))
         return false;
@@ -591,13 +627,16 @@ bool imprime(const ParametrosReportes &p)
         break;
     case 9:
         hecho = !sinFilas(query.get()) &&
-                excel().GenFileXls(QDir(Paths::workDir()).filePath(archivoComparativo()),
+                excel().GenFileXls(cArchivo.isEmpty()
+                                       ? QDir(Paths::workDir()).filePath(archivoComparativo())
+                                       : cArchivo,
                                    tituloComparativo(), detalle(p), *query);
         break;
     case 11:
         hecho = !sinFilas(query.get()) &&
-                excel().GenFileXls15x11(QDir(Paths::workDir()).filePath(archivo15x11()),
-                                        titulo15x11(), encabezadoNombre(), *query, detalle(p));
+                excel().GenFileXls15x11(
+                    cArchivo.isEmpty() ? QDir(Paths::workDir()).filePath(archivo15x11()) : cArchivo,
+                    titulo15x11(), encabezadoNombre(), *query, detalle(p));
         break;
     default:
         if (!query) {

@@ -68,6 +68,14 @@ QString itemLista(const QString &primeraColumna);
 // The single item of an empty payroll-type or period list.
 QString itemSinDatos(); // "00 No hay informacion"
 
+// The lists' items as the gateway fills them for report n: years and months
+// trimmed; payroll types and periods filled to 48 characters, or the single
+// itemSinDatos() when there are none.
+QStringList itemsAyos();
+QStringList itemsTiposNomina(int ayo, int n);
+QStringList itemsPeriodos(int tipoNomina, int ayo, int n);
+QStringList itemsMeses(int ayo);
+
 // --- arguments ------------------------------------------------------------------------------
 
 // The payroll kinds the gateway receives ("ORD", "AGI"), after "Todas" gives
@@ -117,6 +125,7 @@ ReportVariables variables(const ParametrosReportes &p);
 
 // "Imprimir Reporte": checks, asks the gateway and produces the chosen
 // report; every refusal and "no rows" shows its message. True when produced.
-bool imprime(const ParametrosReportes &p);
+// A spreadsheet goes to cArchivo, or (empty) to its own name in the working folder.
+bool imprime(const ParametrosReportes &p, const QString &cArchivo = QString());
 
 } // namespace Reportes
