@@ -92,6 +92,24 @@ private slots:
         QVERIFY2(dump.contains(QStringLiteral("EJERCICIO: 2024")), qPrintable(dump.left(2000)));
     }
 
+    // The 15x11 register (report 11) of periods 5 to 8, read back: the title,
+    // the company and the line that describes the range.
+    void nomina15x11()
+    {
+        const CliRun run = m_cli.run(
+            session({"--reporte", "11", "--ayo", "2024", "--tipo-nomina", "1", "--periodo", "5",
+                     "--periodo-final", "8", "--nominas", "ord", "--xls", "n.xls"}),
+            kPassword);
+        QCOMPARE(run.err, QString());
+        QCOMPARE(run.exitCode, 0);
+        const QJsonObject sheet = XlsTest::readBack(m_cli.path(QStringLiteral("n.xls")));
+        const QString dump = QString::fromUtf8(QJsonDocument(sheet).toJson());
+        for (const QString &expected :
+             {QStringLiteral("REPORTE DE NOMINA 15X11"),
+              QStringLiteral("NOMINA: 1 PERIODO: 5 AL PERIODO:8 EJERCICIO: 2024")})
+            QVERIFY2(dump.contains(expected), qPrintable(expected + '\n' + dump.left(3000)));
+    }
+
     // The folder's refusals: the message on standard error, exit 1, no file.
     void rechazos_data()
     {

@@ -198,6 +198,67 @@ private slots:
         QCOMPARE(Reportes::nominas(p), expected);
     }
 
+    // The controls each report shows, enables and fills, one letter per
+    // control in the order Tipo de Reporte, Año, Tipo de Nómina, Periodo, Mes,
+    // Nominas a Incluir (E enabled, D disabled, O hidden, = as it was), then the
+    // lists filled in order (a years, t types, p periods, m months) and the
+    // extras shown (F dates, X detail by period, S second period, A "Activo:",
+    // 2 both period lists enabled).
+    void controles_data()
+    {
+        QTest::addColumn<int>("n");
+        QTest::addColumn<QString>("expected");
+        const char *rows[] = {"EEEEDD atp",  "EEEEEE atpm",      "DEEEED atpm G",
+                              "EOOOO= F",    "DEEEED atpm C",    "EEEEEE atpm C",
+                              "=EEEED atpm", "=EDDDD a",         "EEEDDD at",
+                              "EEEDDD at",   "EEEEEE atmp XSA2", "EEEEEE atmp 2"};
+        for (int n = 1; n <= Reportes::kReportes; ++n)
+            QTest::addRow("%02d", n) << n << QString::fromLatin1(rows[n - 1]);
+    }
+    void controles()
+    {
+        QFETCH(int, n);
+        QFETCH(QString, expected);
+        using E = Reportes::Estado;
+        const auto letra = [](E e) {
+            return e == E::Habilitado      ? QLatin1Char('E')
+                   : e == E::Deshabilitado ? QLatin1Char('D')
+                   : e == E::Oculto        ? QLatin1Char('O')
+                                           : QLatin1Char('=');
+        };
+        const Reportes::Controles &c = Reportes::controles(n);
+        QString text;
+        for (const E e : {c.tipoReporte, c.ayo, c.tipoNomina, c.periodo, c.mes, c.nominas})
+            text += letra(e);
+        QString listas;
+        for (const Reportes::Lista l : c.listas)
+            listas += l == Reportes::Lista::Ayos          ? QLatin1Char('a')
+                      : l == Reportes::Lista::TiposNomina ? QLatin1Char('t')
+                      : l == Reportes::Lista::Periodos    ? QLatin1Char('p')
+                                                          : QLatin1Char('m');
+        if (!listas.isEmpty())
+            text += QLatin1Char(' ') + listas;
+        QString extras;
+        if (c.fija == Reportes::TipoReporteFijo::General)
+            extras += QLatin1Char('G');
+        if (c.fija == Reportes::TipoReporteFijo::PorDepartamentos)
+            extras += QLatin1Char('C');
+        if (c.fechas)
+            extras += QLatin1Char('F');
+        if (c.detallePeriodo)
+            extras += QLatin1Char('X');
+        if (c.segundoPeriodo)
+            extras += QLatin1Char('S');
+        if (c.activo)
+            extras += QLatin1Char('A');
+        if (c.ambosPeriodos)
+            extras += QLatin1Char('2');
+        if (!extras.isEmpty())
+            text += QLatin1Char(' ') + extras;
+        QCOMPARE(text, expected);
+        QCOMPARE(Reportes::nombresReportes().at(n - 1).left(2).toInt(), n);
+    }
+
     void valoresListas_data()
     {
         QTest::addColumn<QString>("item");
