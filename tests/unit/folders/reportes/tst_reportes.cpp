@@ -470,6 +470,39 @@ private slots:
         QCOMPARE(text.contains(QStringLiteral("Total departamento")), departamentos);
     }
 
+    // Taxable, exempt and income tax per employee of period 7: the grand
+    // totals of earnings, taxable, exempt and tax (concept 201) to the cent.
+    void gravableExento()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+            QSKIP("pdftotext is not installed");
+        m_session->installTemplates({"quelvaroGravableExentoISR.fr3"});
+        ScopedMessageRecorder recorder;
+        PdfReportPresenter presenter(m_session->path(QStringLiteral("pdf")));
+        ScopedReportPresenter scoped(&presenter);
+        QVERIFY(Reportes::imprime(reporte(5)));
+        QCOMPARE(messages(recorder), QStringList());
+        QCOMPARE(presenter.written().size(), 1);
+        const QString text = pdfText(presenter.written().first());
+        const QString periodo7 = QStringLiteral("r.periodo = 7");
+        const qint64 percepciones = lineas(*m_session, QStringLiteral("'P'"), periodo7);
+        const qint64 gravado =
+            m_session
+                ->storedValue(QStringLiteral(
+                    "select sum(l.gravado_cent) from nomina_lineas l join conceptos k on "
+                    "k.concepto = l.concepto where l.empresa = 1 and l.tipo_nomina = 1 and "
+                    "l.ayo_operacion = 2024 and l.periodo = 7 and k.tipo = 'P'"))
+                .toLongLong();
+        const qint64 isr = lineas(*m_session, QStringLiteral("'D'"),
+                                  periodo7 + QStringLiteral(") and (l.concepto = 201"));
+        QVERIFY(isr > 0);
+        const QStringList total = totalGeneral(text);
+        QCOMPARE(total.size(), 6);
+        QCOMPARE(total.mid(0, 4), (QStringList{dinero(percepciones), dinero(gravado),
+                                               dinero(percepciones - gravado), dinero(isr)}));
+        QVERIFY(text.contains(QStringLiteral("NOMINA: 1 PERIODO: 7 EJERCICIO: 2024")));
+    }
+
     // The statement each report sends (the demo database may answer with no rows).
     void sentencia_data()
     {
