@@ -503,6 +503,40 @@ private slots:
         QVERIFY(text.contains(QStringLiteral("NOMINA: 1 PERIODO: 7 EJERCICIO: 2024")));
     }
 
+    // Overtime per employee of period 7, general or by department from one
+    // template: the grand total equals the stored overtime lines (concepts 5,
+    // 6, 7 and 8) to the cent.
+    void tiempoExtra_data()
+    {
+        QTest::addColumn<P::TipoReporte>("tipo");
+        QTest::addColumn<bool>("departamentos");
+        QTest::newRow("General") << P::TipoReporte::General << false;
+        QTest::newRow("Por Departamentos") << P::TipoReporte::PorDepartamentos << true;
+    }
+    void tiempoExtra()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+            QSKIP("pdftotext is not installed");
+        QFETCH(P::TipoReporte, tipo);
+        QFETCH(bool, departamentos);
+        m_session->installTemplates({"quelvaroTiempoExtraEmpleado.fr3"});
+        ScopedMessageRecorder recorder;
+        PdfReportPresenter presenter(m_session->path(QStringLiteral("pdf")));
+        ScopedReportPresenter scoped(&presenter);
+        QVERIFY(Reportes::imprime(reporte(7, [tipo](P &p) { p.tipoReporte = tipo; })));
+        QCOMPARE(messages(recorder), QStringList());
+        QCOMPARE(presenter.written().size(), 1);
+        const QString text = pdfText(presenter.written().first());
+        const qint64 extra =
+            lineas(*m_session, QStringLiteral("'P'"),
+                   QStringLiteral("r.periodo = 7) and (l.concepto in (5, 6, 7, 8)"));
+        QVERIFY(extra > 0);
+        const QStringList total = totalGeneral(text);
+        QCOMPARE(total.size(), 9);
+        QCOMPARE(total.last(), dinero(extra));
+        QCOMPARE(text.contains(QStringLiteral("Total departamento")), departamentos);
+    }
+
     // The statement each report sends (the demo database may answer with no rows).
     void sentencia_data()
     {
