@@ -537,6 +537,54 @@ private slots:
         QCOMPARE(text.contains(QStringLiteral("Total departamento")), departamentos);
     }
 
+    // The last wage change, by company or by cost centre: the employee count
+    // and the wages before and after equal the procedure's rows to the cent.
+    void ultimoSueldo_data()
+    {
+        QTest::addColumn<P::TipoReporte>("tipo");
+        QTest::addColumn<bool>("departamentos");
+        QTest::newRow("General") << P::TipoReporte::General << false;
+        QTest::newRow("Por Departamentos") << P::TipoReporte::PorDepartamentos << true;
+    }
+    void ultimoSueldo()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+            QSKIP("pdftotext is not installed");
+        QFETCH(P::TipoReporte, tipo);
+        QFETCH(bool, departamentos);
+        m_session->installTemplates({"quelvaroUltimoMS.fr3", "quelvaroUltimoMSCC.fr3"});
+        qint64 anterior = 0;
+        qint64 actual = 0;
+        int filas = 0;
+        {
+            const Gateway::Query query = m_session->nomina().obtenReportesUltimoMS(1, 2024);
+            QVERIFY(query);
+            for (const Row &row : query->allRows()) {
+                ++filas;
+                anterior += qRound64(row.value(10).toDouble() * 100);
+                actual += qRound64(row.value(11).toDouble() * 100);
+            }
+        }
+        QVERIFY(filas > 0);
+        ScopedMessageRecorder recorder;
+        PdfReportPresenter presenter(m_session->path(QStringLiteral("pdf")));
+        ScopedReportPresenter scoped(&presenter);
+        QVERIFY(Reportes::imprime(reporte(10, [tipo](P &p) { p.tipoReporte = tipo; })));
+        QCOMPARE(messages(recorder), QStringList());
+        QCOMPARE(presenter.written().size(), 1);
+        const QString text = pdfText(presenter.written().first());
+        const QRegularExpressionMatch m =
+            QRegularExpression(
+                QStringLiteral("Total general \\((\\d+) empleados?\\):\\s+(\\S+)\\s+(\\S+)"))
+                .match(text);
+        QVERIFY2(m.hasMatch(), qPrintable(text.right(1500)));
+        QCOMPARE(m.captured(1).toInt(), filas);
+        QCOMPARE(m.captured(2), dinero(anterior));
+        QCOMPARE(m.captured(3), dinero(actual));
+        QCOMPARE(text.contains(QStringLiteral("Total centro de costos")), departamentos);
+        QVERIFY(text.contains(QStringLiteral("EJERCICIO: 2024 NOMINA: 1")));
+    }
+
     // The statement each report sends (the demo database may answer with no rows).
     void sentencia_data()
     {
