@@ -1,0 +1,245 @@
+// nomina-reportes: the payroll reports folder without its page. --reporte
+// chooses the report as the page's list does; one option per control the
+// report uses, with the page's defaults (the first year, payroll type, period
+// and month the lists offer for that report); the same actions check and
+// produce the report (to a PDF) or the spreadsheet. Needs --usuario with the
+// permission of the "Reportes Varios" button (D1) and --empresas.
+
+#include "cli/Cli.h"
+#include "cli/CliSesion.h"
+#include "core/Messages.h"
+#include "core/Paths.h"
+#include "folders/reportes/Reportes.h"
+#include "output/report/ReportPresenter.h"
+#include "output/report/frReportManager.h"
+
+#include <QDir>
+
+#include <optional>
+
+namespace {
+
+using P = ParametrosReportes;
+
+// Writes the report the action previews to the file asked for.
+class PdfFilePresenter : public ReportPresenter
+{
+public:
+    explicit PdfFilePresenter(QString path) : m_path(std::move(path)) {}
+
+    void preview(frReportManager &report) override
+    {
+        const Result<void> written = report.exportPdf(m_path);
+        for (const QString &line : report.loadLog().lines())
+            Cli::err() << line << Qt::endl;
+        if (!written.ok()) {
+            MsgStop(written.error().message + QLatin1Char('\n') + written.error().detail);
+            return;
+        }
+        m_written = !report.loadLog().hasErrors();
+    }
+    void design(frReportManager &report) override
+    {
+        MsgAlert(QStringLiteral("El diseñador de reportes necesita la ventana del programa; no se "
+                                "creó %1.")
+                     .arg(QDir::toNativeSeparators(report.fileName())));
+    }
+    bool written() const { return m_written; }
+
+private:
+    QString m_path;
+    bool m_written = false;
+};
+
+std::optional<int> choice(const QString &option, const QString &value, const QStringList &words)
+{
+    const qsizetype at = words.indexOf(value.toLower());
+    if (at < 0) {
+        Cli::usage(QStringLiteral("%1 toma %2, no «%3».")
+                       .arg(option, words.join(QLatin1Char('|')), value));
+        return std::nullopt;
+    }
+    return static_cast<int>(at);
+}
+
+std::optional<int> number(const QString &option, const QString &value)
+{
+    bool ok = false;
+    const int n = value.toInt(&ok);
+    if (!ok || n < 0) {
+        Cli::usage(QStringLiteral("%1 toma un número, no «%2».").arg(option, value));
+        return std::nullopt;
+    }
+    return n;
+}
+
+std::optional<QDate> date(const QString &option, const QString &value)
+{
+    const QDate d = QDate::fromString(value, QStringLiteral("yyyy-MM-dd"));
+    if (!d.isValid()) {
+        Cli::usage(QStringLiteral("%1 toma una fecha AAAA-MM-DD, no «%2».").arg(option, value));
+        return std::nullopt;
+    }
+    return d;
+}
+
+// The first item of a list, or the value asked for.
+std::optional<int> listValue(const QString &option, const QString &value, const QStringList &items)
+{
+    if (!value.isEmpty())
+        return number(option, value);
+    return items.isEmpty() ? 0 : Reportes::numeroLista(items.first());
+}
+
+int verbReportes(const QStringList &args)
+{
+    Cli::ArgReader reader(args);
+    const QString reporte = reader.option(QStringLiteral("--reporte"));
+    const QString ayo = reader.option(QStringLiteral("--ayo"));
+    const QString tipoNomina = reader.option(QStringLiteral("--tipo-nomina"));
+    const QString periodo = reader.option(QStringLiteral("--periodo"));
+    const QString periodo2 = reader.option(QStringLiteral("--periodo-final"));
+    const QString mes = reader.option(QStringLiteral("--mes"));
+    const QString del = reader.option(QStringLiteral("--del"), QStringLiteral("2024-02-01"));
+    const QString al = reader.option(QStringLiteral("--al"), QStringLiteral("2024-02-01"));
+    const QString nominas = reader.option(QStringLiteral("--nominas"), QStringLiteral("todas"));
+    const QString tipo = reader.option(QStringLiteral("--tipo"));
+    const QString activo = reader.option(QStringLiteral("--activo"), QStringLiteral("no"));
+    const bool detallePeriodo = reader.flag(QStringLiteral("--detalle-por-periodo"));
+    const QString pdf = reader.option(QStringLiteral("--pdf"));
+    const QString xls = reader.option(QStringLiteral("--xls"));
+    if (!reader.error().isEmpty())
+        return Cli::usage(reader.error());
+    if (!reader.leftovers().isEmpty())
+        return Cli::usage(QStringLiteral("Argumento desconocido: ") + reader.leftovers().first());
+
+    P p;
+    const auto n = number(QStringLiteral("--reporte"), reporte);
+    if (!n)
+        return 2;
+    if (!Reportes::reporteValido(*n))
+        return Cli::usage(
+            QStringLiteral("--reporte toma un número del 1 al 12, no «%1».").arg(reporte));
+    p.reporte = *n;
+    if (p.reporte == 6)
+        return Cli::usage(QStringLiteral("El reporte 6 (libro de Excel) se genera desde la "
+                                         "ventana del programa."));
+    const bool hojaXls = p.reporte == 9 || p.reporte == 11;
+    if (hojaXls ? (xls.isEmpty() || !pdf.isEmpty()) : (pdf.isEmpty() || !xls.isEmpty()))
+        return Cli::usage(
+            hojaXls ? QStringLiteral("El reporte %1 se escribe con --xls ARCHIVO.").arg(p.reporte)
+                    : QStringLiteral("El reporte %1 se escribe con --pdf ARCHIVO.").arg(p.reporte));
+    const auto t =
+        choice(QStringLiteral("--tipo"), tipo.isEmpty() ? QStringLiteral("general") : tipo,
+               {QStringLiteral("general"), QStringLiteral("departamentos")});
+    const auto a =
+        choice(QStringLiteral("--activo"), activo,
+               {QStringLiteral("no"), QStringLiteral("solo"), QStringLiteral("agregar")});
+    const auto d1 = date(QStringLiteral("--del"), del);
+    const auto d2 = date(QStringLiteral("--al"), al);
+    if (!t || !a || !d1 || !d2)
+        return 2;
+    const Reportes::Controles &c = Reportes::controles(p.reporte);
+    p.tipoReporte = c.fija == Reportes::TipoReporteFijo::General ? P::TipoReporte::General
+                    : c.fija == Reportes::TipoReporteFijo::PorDepartamentos
+                        ? P::TipoReporte::PorDepartamentos
+                        : static_cast<P::TipoReporte>(*t + 1);
+    // "Tipo de Reporte" is fixed (and disabled) for reports 3 and 5.
+    if (!tipo.isEmpty() && c.tipoReporte == Reportes::Estado::Deshabilitado &&
+        *t != static_cast<int>(p.tipoReporte) - 1)
+        return Cli::usage(
+            QStringLiteral("El reporte %1 no toma --tipo %2.").arg(p.reporte).arg(tipo));
+    p.activo = static_cast<P::Activo>(*a + 1);
+    p.detallePorPeriodo = detallePeriodo;
+    p.del = *d1;
+    p.al = *d2;
+    if (nominas.compare(QLatin1String("todas"), Qt::CaseInsensitive) != 0) {
+        p.todas = false;
+        const QStringList codigos{QStringLiteral("ord"), QStringLiteral("fin"),
+                                  QStringLiteral("vac"), QStringLiteral("val"),
+                                  QStringLiteral("ptu"), QStringLiteral("agi"),
+                                  QStringLiteral("otr")};
+        for (const QString &kind : nominas.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+            const auto k = choice(QStringLiteral("--nominas"), kind.trimmed(),
+                                  codigos + QStringList{QStringLiteral("todas")});
+            if (!k)
+                return 2;
+            if (*k < P::kNominas)
+                p.nominas.at(static_cast<size_t>(*k)) = true;
+            else
+                p.todas = true;
+        }
+    }
+    if (!periodo.isEmpty())
+        p.periodos = P::Periodos::Uno;
+    if (!mes.isEmpty())
+        p.porMes = P::Mes::PorMes;
+
+    if (!CliSesion::inicia(true, CliSesion::Permiso{QStringLiteral("D"), QStringLiteral("D1"),
+                                                    QStringLiteral("este reporte")}))
+        return CliSesion::codigoFallo();
+
+    // The lists the report fills, with the page's first items unless asked.
+    const auto y = listValue(QStringLiteral("--ayo"), ayo, {});
+    if (!y)
+        return 2;
+    p.ayo = *y;
+    if (ayo.isEmpty()) {
+        const QStringList ayos = Reportes::itemsAyos();
+        p.ayo = ayos.isEmpty() ? 0 : ayos.first().toInt();
+    }
+    const auto tn = listValue(QStringLiteral("--tipo-nomina"), tipoNomina,
+                              tipoNomina.isEmpty() ? Reportes::itemsTiposNomina(p.ayo, p.reporte)
+                                                   : QStringList());
+    if (!tn)
+        return 2;
+    p.tipoNomina = *tn;
+    const QStringList periodos = periodo.isEmpty() || periodo2.isEmpty()
+                                     ? Reportes::itemsPeriodos(p.tipoNomina, p.ayo, p.reporte)
+                                     : QStringList();
+    const auto pe = listValue(QStringLiteral("--periodo"), periodo, periodos);
+    const auto pf = listValue(QStringLiteral("--periodo-final"),
+                              periodo2.isEmpty() ? periodo : periodo2, periodos);
+    if (!pe || !pf)
+        return 2;
+    p.periodo = *pe;
+    p.periodo2 = *pf;
+    if (mes.isEmpty()) {
+        const QStringList meses = Reportes::itemsMeses(p.ayo);
+        p.mes = meses.isEmpty() ? QString() : meses.first();
+    } else {
+        p.mes = mes;
+    }
+
+    if (!xls.isEmpty()) {
+        const QString target = QDir(Paths::workDir()).absoluteFilePath(xls);
+        if (!Reportes::imprime(p, target))
+            return 1;
+        Cli::out() << QDir::toNativeSeparators(target) << Qt::endl;
+        return 0;
+    }
+    const QString target = QDir(Paths::workDir()).absoluteFilePath(pdf);
+    PdfFilePresenter presenter(target);
+    ScopedReportPresenter scoped(&presenter);
+    if (!Reportes::imprime(p) || !presenter.written())
+        return 1;
+    Cli::out() << QDir::toNativeSeparators(target) << Qt::endl;
+    return 0;
+}
+
+} // namespace
+
+void registraVerbosReportes()
+{
+    Cli::registraVerbo(
+        {"nomina-reportes",
+         "nomina-reportes --reporte N [--ayo AAAA] [--tipo-nomina N] [--periodo N]\n"
+         "                           [--periodo-final N] [--mes M] [--del AAAA-MM-DD]\n"
+         "                           [--al AAAA-MM-DD] [--nominas "
+         "todas|ord,fin,vac,val,ptu,agi,otr]\n"
+         "                           [--tipo general|departamentos] [--activo no|solo|agregar]\n"
+         "                           [--detalle-por-periodo] (--pdf ARCHIVO | --xls ARCHIVO)\n"
+         "                           los reportes de nómina de la carpeta \"Reportes Varios\"\n"
+         "                           (--usuario con el permiso D1, Reportes Varios, y --empresas)",
+         verbReportes});
+}

@@ -1,0 +1,168 @@
+// quelvaro-cli nomina-reportes on the demo database: the voucher written to
+// PDF and read back with pdftotext (charges equal credits), the comparison
+// sheet read back with xlrd, the folder's refusals on standard error and the
+// usage errors.
+
+#include "support/CliRunner.h"
+#include "support/XlsTestSupport.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTest>
+
+namespace {
+
+const QStringList kPassword{QStringLiteral("QUELVARO_PASSWORD=tolu4471")};
+
+QStringList session(const QStringList &options)
+{
+    return QStringList{QStringLiteral("--usuario"), QStringLiteral("administrador"),
+                       QStringLiteral("--empresas"), QStringLiteral("1"),
+                       QStringLiteral("nomina-reportes")} +
+           options;
+}
+
+QString pdfText(const QString &pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    p.waitForFinished(60000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+} // namespace
+
+class TestCliReportes : public QObject
+{
+    Q_OBJECT
+
+private:
+    CliRunner m_cli;
+
+private slots:
+    void initTestCase()
+    {
+        QDir(m_cli.dir()).mkpath(QStringLiteral("FReports"));
+        QFile::copy(QStringLiteral(QUELVARO_SOURCE_DIR "/FReports/quelvaroPoliza.fr3"),
+                    m_cli.path(QStringLiteral("FReports/quelvaroPoliza.fr3")));
+    }
+
+    // The voucher of period 7 by department: every total balances.
+    void poliza()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+            QSKIP("pdftotext is not installed");
+        const CliRun run =
+            m_cli.run(session({"--reporte", "2", "--ayo", "2024", "--tipo-nomina", "1", "--periodo",
+                               "7", "--tipo", "departamentos", "--pdf", "poliza.pdf"}),
+                      kPassword);
+        QCOMPARE(run.err, QString());
+        QCOMPARE(run.exitCode, 0);
+        const QString file = m_cli.path(QStringLiteral("poliza.pdf"));
+        QCOMPARE(run.out, QDir::toNativeSeparators(file) + QLatin1Char('\n'));
+        const QString text = pdfText(file);
+        QVERIFY(text.contains(QStringLiteral("POLIZA: 1 PERIODO: 7 EJERCICIO: 2024")));
+        QVERIFY(text.contains(QStringLiteral("Por departamentos")));
+        const QRegularExpression totals(QStringLiteral(
+            "Total (?:general|empresa \\d+|departamento \\d+):\\s+(\\S+)\\s+(\\S+)"));
+        int count = 0;
+        for (auto it = totals.globalMatch(text); it.hasNext(); ++count) {
+            const QRegularExpressionMatch m = it.next();
+            QCOMPARE(m.captured(1), m.captured(2));
+        }
+        QVERIFY(count > 3);
+    }
+
+    // The comparison sheet (report 9) read back.
+    void comparativo()
+    {
+        const CliRun run = m_cli.run(
+            session({"--reporte", "9", "--ayo", "2024", "--tipo-nomina", "1", "--xls", "c.xls"}),
+            kPassword);
+        QCOMPARE(run.err, QString());
+        QCOMPARE(run.exitCode, 0);
+        const QJsonObject sheet = XlsTest::readBack(m_cli.path(QStringLiteral("c.xls")));
+        const QString dump = QString::fromUtf8(QJsonDocument(sheet).toJson());
+        QVERIFY2(dump.contains(QStringLiteral("COMPARATIVO NOMINAL ACTUAL-ANTERIOR")),
+                 qPrintable(dump.left(2000)));
+        QVERIFY2(dump.contains(QStringLiteral("EJERCICIO: 2024")), qPrintable(dump.left(2000)));
+    }
+
+    // The 15x11 register (report 11) of periods 5 to 8, read back: the title,
+    // the company and the line that describes the range.
+    void nomina15x11()
+    {
+        const CliRun run = m_cli.run(
+            session({"--reporte", "11", "--ayo", "2024", "--tipo-nomina", "1", "--periodo", "5",
+                     "--periodo-final", "8", "--nominas", "ord", "--xls", "n.xls"}),
+            kPassword);
+        QCOMPARE(run.err, QString());
+        QCOMPARE(run.exitCode, 0);
+        const QJsonObject sheet = XlsTest::readBack(m_cli.path(QStringLiteral("n.xls")));
+        const QString dump = QString::fromUtf8(QJsonDocument(sheet).toJson());
+        for (const QString &expected :
+             {QStringLiteral("REPORTE DE NOMINA 15X11"),
+              QStringLiteral("NOMINA: 1 PERIODO: 5 AL PERIODO:8 EJERCICIO: 2024")})
+            QVERIFY2(dump.contains(expected), qPrintable(expected + '\n' + dump.left(3000)));
+    }
+
+    // The folder's refusals: the message on standard error, exit 1, no file.
+    void rechazos_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QString>("err");
+        QTest::newRow("poliza sin nominas")
+            << QStringList{"--reporte", "2", "--nominas", ",", "--pdf", "r.pdf"}
+            << "Debe seleccionar las nominas a imprimir.\n";
+        QTest::newRow("15x11 rango invertido")
+            << QStringList{"--reporte",       "11", "--periodo", "5",
+                           "--periodo-final", "3",  "--xls",     "r.xls"}
+            << "El rango de periodos es incorrecto.\n";
+        QTest::newRow("sin filas") << QStringList{"--reporte",     "2", "--ayo", "1999",
+                                                  "--tipo-nomina", "1", "--pdf", "r.pdf"}
+                                   << "El reporte no puede ser generado, no se encontro "
+                                      "información.\n";
+    }
+    void rechazos()
+    {
+        QFETCH(QStringList, options);
+        QFETCH(QString, err);
+        const CliRun run = m_cli.run(session(options), kPassword);
+        QCOMPARE(run.err, err);
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY(!QFileInfo::exists(m_cli.path(QStringLiteral("r.pdf"))));
+        QVERIFY(!QFileInfo::exists(m_cli.path(QStringLiteral("r.xls"))));
+    }
+
+    // Usage errors exit 2 before logging in.
+    void uso_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QString>("first");
+        QTest::newRow("reporte 13") << QStringList{"--reporte", "13", "--pdf", "a.pdf"}
+                                    << "--reporte toma un número del 1 al 12, no «13».";
+        QTest::newRow("comparativo a pdf") << QStringList{"--reporte", "9", "--pdf", "a.pdf"}
+                                           << "El reporte 9 se escribe con --xls ARCHIVO.";
+        QTest::newRow("tipo fijo")
+            << QStringList{"--reporte", "3", "--tipo", "departamentos", "--pdf", "a.pdf"}
+            << "El reporte 3 no toma --tipo departamentos.";
+        QTest::newRow("nomina desconocida")
+            << QStringList{"--reporte", "2", "--nominas", "ord,xyz", "--pdf", "a.pdf"}
+            << "--nominas toma ord|fin|vac|val|ptu|agi|otr|todas, no «xyz».";
+    }
+    void uso()
+    {
+        QFETCH(QStringList, options);
+        QFETCH(QString, first);
+        const CliRun run = m_cli.run(session(options), kPassword);
+        QCOMPARE(run.exitCode, 2);
+        QCOMPARE(run.err.section(QLatin1Char('\n'), 0, 0), first);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCliReportes)
+#include "tst_cli_reportes.moc"
