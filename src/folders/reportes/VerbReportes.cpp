@@ -6,6 +6,7 @@
 // permission of the "Reportes Varios" button (D1) and --empresas.
 
 #include "cli/Cli.h"
+#include "cli/PdfFilePresenter.h"
 #include "cli/CliSesion.h"
 #include "core/Messages.h"
 #include "core/Paths.h"
@@ -21,35 +22,7 @@ namespace {
 
 using P = ParametrosReportes;
 
-// Writes the report the action previews to the file asked for.
-class PdfFilePresenter : public ReportPresenter
-{
-public:
-    explicit PdfFilePresenter(QString path) : m_path(std::move(path)) {}
-
-    void preview(frReportManager &report) override
-    {
-        const Result<void> written = report.exportPdf(m_path);
-        for (const QString &line : report.loadLog().lines())
-            Cli::err() << line << Qt::endl;
-        if (!written.ok()) {
-            MsgStop(written.error().message + QLatin1Char('\n') + written.error().detail);
-            return;
-        }
-        m_written = !report.loadLog().hasErrors();
-    }
-    void design(frReportManager &report) override
-    {
-        MsgAlert(QStringLiteral("El diseñador de reportes necesita la ventana del programa; no se "
-                                "creó %1.")
-                     .arg(QDir::toNativeSeparators(report.fileName())));
-    }
-    bool written() const { return m_written; }
-
-private:
-    QString m_path;
-    bool m_written = false;
-};
+using Cli::PdfFilePresenter;
 
 std::optional<int> choice(const QString &option, const QString &value, const QStringList &words)
 {
