@@ -537,6 +537,87 @@ private slots:
         QCOMPARE(text.contains(QStringLiteral("Total departamento")), departamentos);
     }
 
+    // Absences and leaves of period 7 (concepts 108 to 111), general or by
+    // department from one template: the number of records and the days equal the
+    // stored incidents.
+    void ausentismos_data()
+    {
+        QTest::addColumn<P::TipoReporte>("tipo");
+        QTest::addColumn<bool>("departamentos");
+        QTest::newRow("General") << P::TipoReporte::General << false;
+        QTest::newRow("Por Departamentos") << P::TipoReporte::PorDepartamentos << true;
+    }
+    void ausentismos()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+            QSKIP("pdftotext is not installed");
+        QFETCH(P::TipoReporte, tipo);
+        QFETCH(bool, departamentos);
+        m_session->installTemplates({"quelvaroAusentismos.fr3"});
+        ScopedMessageRecorder recorder;
+        PdfReportPresenter presenter(m_session->path(QStringLiteral("pdf")));
+        ScopedReportPresenter scoped(&presenter);
+        QVERIFY(Reportes::imprime(reporte(1, [tipo](P &p) { p.tipoReporte = tipo; })));
+        QCOMPARE(messages(recorder), QStringList());
+        QCOMPARE(presenter.written().size(), 1);
+        const QString text = pdfText(presenter.written().first());
+        const QString filtro = QStringLiteral(
+            "from incidencias where empresa = 1 and tipo_nomina = 1 and ayo_operacion = 2024 and "
+            "periodo = 7 and concepto in (108, 109, 110, 111)");
+        const qint64 registros =
+            m_session->storedValue(QStringLiteral("select count(*) ") + filtro).toLongLong();
+        const qint64 dias =
+            m_session->storedValue(QStringLiteral("select sum(dias) ") + filtro).toLongLong();
+        QVERIFY(registros > 1);
+        const QString etiqueta = QStringLiteral("Total general (%1 registros)").arg(registros);
+        QVERIFY2(text.contains(etiqueta), qPrintable(text.right(2000)));
+        QCOMPARE(sumaTotales(text, etiqueta), dias * 100);
+        QCOMPARE(text.contains(QStringLiteral("Total departamento")), departamentos);
+    }
+
+    // Overtime of the year month by month (concepts 5 and 6 of the ordinary
+    // payrolls of every type): the grand total's hours and pay equal the stored
+    // lines to the cent, and the months add up to the year.
+    void tiempoExtraAnual()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+            QSKIP("pdftotext is not installed");
+        m_session->installTemplates({"quelvaroTiempoExtraAnual.fr3"});
+        ScopedMessageRecorder recorder;
+        PdfReportPresenter presenter(m_session->path(QStringLiteral("pdf")));
+        ScopedReportPresenter scoped(&presenter);
+        QVERIFY(Reportes::imprime(reporte(8)));
+        QCOMPARE(messages(recorder), QStringList());
+        QCOMPARE(presenter.written().size(), 1);
+        const QString text = pdfText(presenter.written().first());
+        const QString lineasExtra = QStringLiteral(
+            "from recibos r join nomina_lineas l on l.empresa = r.empresa and l.tipo_nomina = "
+            "r.tipo_nomina and l.ayo_operacion = r.ayo_operacion and l.periodo = r.periodo and "
+            "l.nomina = r.nomina and l.codigo = r.codigo where r.empresa = 1 and "
+            "r.ayo_operacion = 2024 and r.nomina = 'ORD' and l.concepto in (5, 6)");
+        const qint64 horas =
+            qRound64(m_session->storedValue(QStringLiteral("select sum(l.unidades) ") + lineasExtra)
+                         .toDouble() *
+                     100);
+        const qint64 importe =
+            m_session->storedValue(QStringLiteral("select sum(l.importe_cent) ") + lineasExtra)
+                .toLongLong();
+        QVERIFY(horas > 0);
+        const QRegularExpressionMatch total =
+            QRegularExpression(
+                QStringLiteral("Total general \\(\\d+ empleados?\\):((?:\\s+[-\\d,.]+)+)"))
+                .match(text);
+        QVERIFY2(total.hasMatch(), qPrintable(text.right(2000)));
+        const QStringList cifras = total.captured(1).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        QCOMPARE(cifras.size(), 14);
+        qint64 meses = 0;
+        for (int m = 0; m < 12; ++m)
+            meses += qRound64(QString(cifras.at(m)).remove(QLatin1Char(',')).toDouble() * 100);
+        QCOMPARE(meses, horas);
+        QCOMPARE(cifras.at(12), dinero(horas));
+        QCOMPARE(cifras.at(13), dinero(importe));
+    }
+
     // The last wage change, by company or by cost centre: the employee count
     // and the wages before and after equal the procedure's rows to the cent.
     void ultimoSueldo_data()
