@@ -51,7 +51,8 @@ QString usageText()
         "Uso: quelvaro-cli [opciones] ORDEN [argumentos]\n"
         "\n"
         "Opciones:\n"
-        "  --dir CARPETA        carpeta de trabajo (config.ini, FReports, ...); por omision la actual\n"
+        "  --dir CARPETA        carpeta de trabajo (config.ini, FReports, ...); por omision la "
+        "actual\n"
         "  --traza-sql ARCHIVO  escribe cada instruccion enviada a la base de datos en ARCHIVO\n"
         "  --usuario NOMBRE     entra como ese usuario; la contrasena se lee de QUELVARO_PASSWORD\n"
         "  --empresas 1,3|todas elige esas empresas del usuario (por numero) o todas\n"
@@ -72,6 +73,53 @@ int usage(const QString &problem)
     err() << usageText();
     err().flush();
     return 2;
+}
+
+std::optional<int> eleccion(const QString &option, const QString &value, const QStringList &words)
+{
+    const qsizetype at = words.indexOf(value.toLower());
+    if (at < 0) {
+        usage(QStringLiteral("%1 toma %2, no «%3».")
+                  .arg(option, words.join(QLatin1Char('|')), value));
+        return std::nullopt;
+    }
+    return static_cast<int>(at);
+}
+
+std::optional<int> numero(const QString &option, const QString &value)
+{
+    bool ok = false;
+    const int n = value.toInt(&ok);
+    if (!ok || n < 0) {
+        usage(QStringLiteral("%1 toma un número, no «%2».").arg(option, value));
+        return std::nullopt;
+    }
+    return n;
+}
+
+std::optional<int> numero(const QString &option, const QString &value, int lo, int hi)
+{
+    bool ok = false;
+    const int n = value.toInt(&ok);
+    if (!ok || n < lo || n > hi) {
+        usage(QStringLiteral("%1 toma un número de %2 a %3, no «%4».")
+                  .arg(option)
+                  .arg(lo)
+                  .arg(hi)
+                  .arg(value));
+        return std::nullopt;
+    }
+    return n;
+}
+
+std::optional<QDate> fecha(const QString &option, const QString &value)
+{
+    const QDate d = QDate::fromString(value, QStringLiteral("yyyy-MM-dd"));
+    if (!d.isValid()) {
+        usage(QStringLiteral("%1 toma una fecha AAAA-MM-DD, no «%2».").arg(option, value));
+        return std::nullopt;
+    }
+    return d;
 }
 
 bool connect()

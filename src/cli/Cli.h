@@ -1,10 +1,12 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 #include <QTextStream>
 
 #include <functional>
+#include <optional>
 
 // What every verb of quelvaro-cli gets: its own arguments and the streams.
 // Exit codes: 0 success, 1 failure, 2 bad usage.
@@ -21,6 +23,16 @@ QString usageText();
 
 // Prints the problem and the usage text to standard error; returns 2.
 int usage(const QString &problem);
+
+// The values of a verb's options. A value that does not fit is reported with
+// usage() and gives nullopt, after which the verb returns 2.
+// The position of value (in any letter case) among the words.
+std::optional<int> eleccion(const QString &option, const QString &value, const QStringList &words);
+// A whole number, 0 or more; or between lo and hi.
+std::optional<int> numero(const QString &option, const QString &value);
+std::optional<int> numero(const QString &option, const QString &value, int lo, int hi);
+// A date written AAAA-MM-DD.
+std::optional<QDate> fecha(const QString &option, const QString &value);
 
 // Opens the configured connection (config.ini of the working folder) into the
 // session; false when it did not open (the reason has been printed).

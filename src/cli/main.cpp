@@ -1,9 +1,9 @@
 // quelvaro-cli: the folders' actions without a window, for scheduled jobs at
 // each payroll close and for tests.
 
+#include "app/mdlConexion.h"
 #include "cli/Cli.h"
 #include "cli/CliSesion.h"
-#include "app/mdlConexion.h"
 #include "core/AppData.h"
 #include "core/Messages.h"
 #include "core/Paths.h"
@@ -68,12 +68,12 @@ int main(int argc, char *argv[])
     // Headless machines often have no runtime folder; give Qt a private one
     // rather than a warning on standard error with every run.
     if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
-        const QByteArray runtime = QDir::tempPath().toUtf8() + "/quelvaro-runtime-" +
-                                   QByteArray::number(getuid());
+        const QByteArray runtime =
+            QDir::tempPath().toUtf8() + "/quelvaro-runtime-" + QByteArray::number(getuid());
         QDir().mkpath(QString::fromUtf8(runtime));
         QFile::setPermissions(QString::fromUtf8(runtime), QFileDevice::ReadOwner |
-                                                             QFileDevice::WriteOwner |
-                                                             QFileDevice::ExeOwner);
+                                                              QFileDevice::WriteOwner |
+                                                              QFileDevice::ExeOwner);
         qputenv("XDG_RUNTIME_DIR", runtime);
     }
     QGuiApplication app(argc, argv);
@@ -109,11 +109,10 @@ int main(int argc, char *argv[])
         if (a == QLatin1String("--hoy")) {
             if (i + 1 >= arguments.size())
                 return Cli::usage(QStringLiteral("Falta el valor de --hoy."));
-            const QString texto = arguments[++i];
-            const QDate hoy = QDate::fromString(texto, QStringLiteral("yyyy-MM-dd"));
-            if (!hoy.isValid())
-                return Cli::usage(
-                    QStringLiteral("--hoy toma una fecha AAAA-MM-DD, no «%1».").arg(texto));
+            const std::optional<QDate> leida = Cli::fecha(QStringLiteral("--hoy"), arguments[++i]);
+            if (!leida)
+                return 2;
+            const QDate hoy = *leida;
             Platform::setClock([hoy] { return QDateTime(hoy, QTime::currentTime()); });
             continue;
         }

@@ -9,8 +9,8 @@
 //              --pdf FILE
 
 #include "cli/Cli.h"
-#include "cli/PdfFilePresenter.h"
 #include "cli/CliSesion.h"
+#include "cli/PdfFilePresenter.h"
 #include "core/Messages.h"
 #include "core/Paths.h"
 #include "folders/ejecutivootros/InformeEjecutivoOtros.h"
@@ -22,22 +22,6 @@
 namespace {
 
 using Cli::PdfFilePresenter;
-
-// A whole number between lo and hi; nullopt (after the usage message) otherwise.
-std::optional<int> numero(const QString &option, const QString &value, int lo, int hi)
-{
-    bool ok = false;
-    const int n = value.toInt(&ok);
-    if (!ok || n < lo || n > hi) {
-        Cli::usage(QStringLiteral("%1 toma un número de %2 a %3, no «%4».")
-                       .arg(option)
-                       .arg(lo)
-                       .arg(hi)
-                       .arg(value));
-        return std::nullopt;
-    }
-    return n;
-}
 
 int verbResumenRh(const QStringList &args)
 {
@@ -56,13 +40,13 @@ int verbResumenRh(const QStringList &args)
     using P = ParametrosInformeEjecutivoOtros;
     P p;
     if (!year.isEmpty()) {
-        const auto y = numero(QStringLiteral("--year"), year, 1900, 9999);
+        const auto y = Cli::numero(QStringLiteral("--year"), year, 1900, 9999);
         if (!y)
             return 2;
         p.year = *y;
     }
     if (!mes.isEmpty()) {
-        const auto m = numero(QStringLiteral("--mes"), mes, 1, 12);
+        const auto m = Cli::numero(QStringLiteral("--mes"), mes, 1, 12);
         if (!m)
             return 2;
         p.mes = *m;
@@ -72,11 +56,10 @@ int verbResumenRh(const QStringList &args)
                                 QStringLiteral("rh"),         QStringLiteral("capa"),
                                 QStringLiteral("top-nomina"), QStringLiteral("top-usuarios"),
                                 QStringLiteral("top-rh"),     QStringLiteral("top-capa")};
-    const qsizetype at = secciones.indexOf(seccion.toLower());
-    if (at < 0)
-        return Cli::usage(QStringLiteral("--seccion toma %1, no «%2».")
-                              .arg(secciones.join(QLatin1Char('|')), seccion));
-    p.seccion = static_cast<P::Seccion>(at);
+    const auto at = Cli::eleccion(QStringLiteral("--seccion"), seccion, secciones);
+    if (!at)
+        return 2;
+    p.seccion = static_cast<P::Seccion>(*at);
 
     if (!CliSesion::inicia(true, CliSesion::Permiso{QStringLiteral("B"), QStringLiteral("B1"),
                                                     QStringLiteral("este reporte")}))

@@ -10,8 +10,8 @@
 //          [--indemnizacion si|no] [--mes 30.4|30] (--pdf FILE [--por-centro] | --xls FILE)
 
 #include "cli/Cli.h"
-#include "cli/PdfFilePresenter.h"
 #include "cli/CliSesion.h"
+#include "cli/PdfFilePresenter.h"
 #include "core/Messages.h"
 #include "core/Paths.h"
 #include "folders/pasivo/Pasivo.h"
@@ -26,18 +26,6 @@
 namespace {
 
 using Cli::PdfFilePresenter;
-
-// One of the words an option takes; nullopt (after the usage message) otherwise.
-std::optional<int> choice(const QString &option, const QString &value, const QStringList &words)
-{
-    const qsizetype at = words.indexOf(value.toLower());
-    if (at < 0) {
-        Cli::usage(QStringLiteral("%1 toma %2, no «%3».")
-                       .arg(option, words.join(QLatin1Char('|')), value));
-        return std::nullopt;
-    }
-    return static_cast<int>(at);
-}
 
 } // namespace
 
@@ -79,23 +67,23 @@ int verbPasivo(const QStringList &args)
                 QStringLiteral("--fecha toma una fecha AAAA-MM-DD o hoy, no «%1».").arg(fecha));
     }
     const QStringList siNo{QStringLiteral("si"), QStringLiteral("no")};
-    const auto e = choice(
+    const auto e = Cli::eleccion(
         QStringLiteral("--empleados"), empleados,
         {QStringLiteral("todos"), QStringLiteral("sindicalizados"), QStringLiteral("confianza")});
     if (!e)
         return 2;
     p.empleados = static_cast<P::Empleados>(*e);
-    const auto s =
-        choice(QStringLiteral("--salario"), salario,
-               {QStringLiteral("sueldo"), QStringLiteral("integrado"), QStringLiteral("laboral")});
+    const auto s = Cli::eleccion(
+        QStringLiteral("--salario"), salario,
+        {QStringLiteral("sueldo"), QStringLiteral("integrado"), QStringLiteral("laboral")});
     if (!s)
         return 2;
     p.salario = static_cast<P::Salario>(*s);
-    const auto pr = choice(QStringLiteral("--prima"), prima, siNo);
-    const auto ve = choice(QStringLiteral("--veinte-dias"), veinte, siNo);
-    const auto in = choice(QStringLiteral("--indemnizacion"), indemnizacion, siNo);
+    const auto pr = Cli::eleccion(QStringLiteral("--prima"), prima, siNo);
+    const auto ve = Cli::eleccion(QStringLiteral("--veinte-dias"), veinte, siNo);
+    const auto in = Cli::eleccion(QStringLiteral("--indemnizacion"), indemnizacion, siNo);
     const auto me =
-        choice(QStringLiteral("--mes"), mes, {QStringLiteral("30.4"), QStringLiteral("30")});
+        Cli::eleccion(QStringLiteral("--mes"), mes, {QStringLiteral("30.4"), QStringLiteral("30")});
     if (!pr || !ve || !in || !me)
         return 2;
     p.primaAntiguedad = *pr == 0;
@@ -133,10 +121,12 @@ void registraVerbosPasivo()
         {"pasivo",
          "pasivo [--fecha AAAA-MM-DD|hoy] [--empleados todos|sindicalizados|confianza]\n"
          "                           [--salario sueldo|integrado|laboral] [--prima si|no]\n"
-         "                           [--veinte-dias si|no] [--indemnizacion si|no] [--mes 30.4|30]\n"
+         "                           [--veinte-dias si|no] [--indemnizacion si|no] [--mes "
+         "30.4|30]\n"
          "                           (--pdf ARCHIVO [--por-centro] | --xls ARCHIVO)\n"
          "                           el pasivo laboral de las empresas elegidas, como la carpeta\n"
-         "                           \"Pasivo Laboral\" (--usuario con el permiso C1, Pasivo Laboral,\n"
+         "                           \"Pasivo Laboral\" (--usuario con el permiso C1, Pasivo "
+         "Laboral,\n"
          "                           y --empresas)",
          verbPasivo});
 }

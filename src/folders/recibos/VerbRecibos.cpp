@@ -12,9 +12,9 @@
 //            --recibo CODE --empresa N --periodo P [--pdf FILE | --enviar])
 
 #include "cli/Cli.h"
-#include "cli/PdfFilePresenter.h"
 #include "cli/CliSesion.h"
 #include "cli/Csv.h"
+#include "cli/PdfFilePresenter.h"
 #include "core/Messages.h"
 #include "core/Paths.h"
 #include "folders/recibos/CorreoRecibos.h"
@@ -164,10 +164,9 @@ int verbRecibos(const QStringList &args)
 
     const QStringList clases{QStringLiteral("nomina"), QStringLiteral("aguinaldo"),
                              QStringLiteral("fondo"), QStringLiteral("otro")};
-    const qsizetype c = clases.indexOf(clase.toLower());
-    if (c < 0)
-        return Cli::usage(
-            QStringLiteral("--clase toma %1, no «%2».").arg(clases.join(QLatin1Char('|')), clase));
+    const auto c = Cli::eleccion(QStringLiteral("--clase"), clase, clases);
+    if (!c)
+        return 2;
     for (const auto &[name, value] :
          {std::pair{"--ayo", ayo}, std::pair{"--tipo", tipo}, std::pair{"--periodo-de", periodoDe},
           std::pair{"--periodo-a", periodoA}, std::pair{"--recibo", recibo},
@@ -195,7 +194,7 @@ int verbRecibos(const QStringList &args)
 
     // A receipt's period is one of the range; without --periodo-de the range is that period.
     const std::optional<ParametrosRecibos> p =
-        filtro(static_cast<Clase>(c), ayo, tipo,
+        filtro(static_cast<Clase>(*c), ayo, tipo,
                periodoDe.isEmpty() && !periodo.isEmpty() ? periodo : periodoDe, periodoA);
     if (!p)
         return 1;

@@ -6,8 +6,8 @@
 // permission of the "Reportes Varios" button (D1) and --empresas.
 
 #include "cli/Cli.h"
-#include "cli/PdfFilePresenter.h"
 #include "cli/CliSesion.h"
+#include "cli/PdfFilePresenter.h"
 #include "core/Messages.h"
 #include "core/Paths.h"
 #include "folders/reportes/Reportes.h"
@@ -24,43 +24,11 @@ using P = ParametrosReportes;
 
 using Cli::PdfFilePresenter;
 
-std::optional<int> choice(const QString &option, const QString &value, const QStringList &words)
-{
-    const qsizetype at = words.indexOf(value.toLower());
-    if (at < 0) {
-        Cli::usage(QStringLiteral("%1 toma %2, no «%3».")
-                       .arg(option, words.join(QLatin1Char('|')), value));
-        return std::nullopt;
-    }
-    return static_cast<int>(at);
-}
-
-std::optional<int> number(const QString &option, const QString &value)
-{
-    bool ok = false;
-    const int n = value.toInt(&ok);
-    if (!ok || n < 0) {
-        Cli::usage(QStringLiteral("%1 toma un número, no «%2».").arg(option, value));
-        return std::nullopt;
-    }
-    return n;
-}
-
-std::optional<QDate> date(const QString &option, const QString &value)
-{
-    const QDate d = QDate::fromString(value, QStringLiteral("yyyy-MM-dd"));
-    if (!d.isValid()) {
-        Cli::usage(QStringLiteral("%1 toma una fecha AAAA-MM-DD, no «%2».").arg(option, value));
-        return std::nullopt;
-    }
-    return d;
-}
-
 // The first item of a list, or the value asked for.
 std::optional<int> listValue(const QString &option, const QString &value, const QStringList &items)
 {
     if (!value.isEmpty())
-        return number(option, value);
+        return Cli::numero(option, value);
     return items.isEmpty() ? 0 : Reportes::numeroLista(items.first());
 }
 
@@ -87,7 +55,7 @@ int verbReportes(const QStringList &args)
         return Cli::usage(QStringLiteral("Argumento desconocido: ") + reader.leftovers().first());
 
     P p;
-    const auto n = number(QStringLiteral("--reporte"), reporte);
+    const auto n = Cli::numero(QStringLiteral("--reporte"), reporte);
     if (!n)
         return 2;
     if (!Reportes::reporteValido(*n))
@@ -103,13 +71,13 @@ int verbReportes(const QStringList &args)
             hojaXls ? QStringLiteral("El reporte %1 se escribe con --xls ARCHIVO.").arg(p.reporte)
                     : QStringLiteral("El reporte %1 se escribe con --pdf ARCHIVO.").arg(p.reporte));
     const auto t =
-        choice(QStringLiteral("--tipo"), tipo.isEmpty() ? QStringLiteral("general") : tipo,
-               {QStringLiteral("general"), QStringLiteral("departamentos")});
+        Cli::eleccion(QStringLiteral("--tipo"), tipo.isEmpty() ? QStringLiteral("general") : tipo,
+                      {QStringLiteral("general"), QStringLiteral("departamentos")});
     const auto a =
-        choice(QStringLiteral("--activo"), activo,
-               {QStringLiteral("no"), QStringLiteral("solo"), QStringLiteral("agregar")});
-    const auto d1 = date(QStringLiteral("--del"), del);
-    const auto d2 = date(QStringLiteral("--al"), al);
+        Cli::eleccion(QStringLiteral("--activo"), activo,
+                      {QStringLiteral("no"), QStringLiteral("solo"), QStringLiteral("agregar")});
+    const auto d1 = Cli::fecha(QStringLiteral("--del"), del);
+    const auto d2 = Cli::fecha(QStringLiteral("--al"), al);
     if (!t || !a || !d1 || !d2)
         return 2;
     const Reportes::Controles &c = Reportes::controles(p.reporte);
@@ -133,8 +101,8 @@ int verbReportes(const QStringList &args)
                                   QStringLiteral("ptu"), QStringLiteral("agi"),
                                   QStringLiteral("otr")};
         for (const QString &kind : nominas.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-            const auto k = choice(QStringLiteral("--nominas"), kind.trimmed(),
-                                  codigos + QStringList{QStringLiteral("todas")});
+            const auto k = Cli::eleccion(QStringLiteral("--nominas"), kind.trimmed(),
+                                         codigos + QStringList{QStringLiteral("todas")});
             if (!k)
                 return 2;
             if (*k < P::kNominas)
