@@ -4,6 +4,7 @@
 // database gives no operating month, and each "Ver año" link and the print
 // button reaching their report when the user clicks them.
 
+#include "support/PageInspect.h"
 #include "support/TestSession.h"
 
 #include "app/FolderRegistry.h"
@@ -26,23 +27,6 @@
 #include <QTest>
 
 namespace IE = InformeEjecutivoNomina;
-
-namespace {
-
-QString caption(QWidget *w)
-{
-    if (auto *l = qobject_cast<QLabel *>(w))
-        return l->text();
-    if (auto *g = qobject_cast<QGroupBox *>(w))
-        return g->title();
-    if (auto *b = qobject_cast<QPushButton *>(w))
-        return b->text();
-    if (auto *e = qobject_cast<QLineEdit *>(w))
-        return e->text();
-    return QString();
-}
-
-} // namespace
 
 class TestTFldInformeEjecutivoNomina : public QObject
 {
@@ -188,7 +172,7 @@ private slots:
         QVERIFY2(w, qPrintable(name));
         QVERIFY(w->inherits(kind.toLatin1().constData()));
         QCOMPARE(w->parentWidget()->objectName(), parent);
-        QCOMPARE(caption(w), text);
+        QCOMPARE(PageInspect::caption(w), text);
         QCOMPARE(w->geometry(), bounds);
         if (auto *e = qobject_cast<QLineEdit *>(w))
             QVERIFY(e->isReadOnly());

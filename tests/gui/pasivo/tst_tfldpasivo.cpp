@@ -4,6 +4,7 @@
 // each button reaching its action on the demo database. QUELVARO_SNAPSHOTS
 // names a folder where a picture of the page is left, for looking at it.
 
+#include "support/PageInspect.h"
 #include "unit/folders/pasivo/PasivoSession.h"
 
 #include "app/FolderRegistry.h"
@@ -33,32 +34,6 @@ Q_DECLARE_METATYPE(ParametrosPasivo)
 namespace {
 
 using P = ParametrosPasivo;
-
-QString caption(QWidget *w)
-{
-    if (auto *l = qobject_cast<QLabel *>(w))
-        return l->text();
-    if (auto *g = qobject_cast<QGroupBox *>(w))
-        return g->title();
-    if (auto *b = qobject_cast<QAbstractButton *>(w))
-        return b->text();
-    return QString();
-}
-
-QString kind(QWidget *w)
-{
-    if (qobject_cast<DatePicker *>(w))
-        return QStringLiteral("TDatePicker");
-    if (qobject_cast<QRadioButton *>(w))
-        return QStringLiteral("TRadio");
-    if (qobject_cast<QPushButton *>(w))
-        return QStringLiteral("TBtnBmp");
-    if (qobject_cast<QGroupBox *>(w))
-        return QStringLiteral("TGroupBox");
-    if (qobject_cast<QLabel *>(w))
-        return QStringLiteral("TLabel");
-    return QString::fromLatin1(w->metaObject()->className());
-}
 
 // The page's own controls, in creation order.
 QStringList controlNames(QWidget *page)
@@ -329,9 +304,9 @@ private slots:
         QFETCH(bool, enabled);
         auto *w = m_page->findChild<QWidget *>(name);
         QVERIFY(w);
-        QCOMPARE(::kind(w), kind);
+        QCOMPARE(PageInspect::kind(w), kind);
         QCOMPARE(w->parentWidget()->objectName(), parent);
-        QCOMPARE(::caption(w), caption);
+        QCOMPARE(PageInspect::caption(w), caption);
         QCOMPARE(w->geometry(), bounds);
         auto *button = qobject_cast<QAbstractButton *>(w);
         QCOMPARE(button && button->isChecked(), checked);

@@ -4,6 +4,7 @@
 // the list loaded into the grid, and the print buttons reaching their
 // actions with the filter the list was loaded with.
 
+#include "support/PageInspect.h"
 #include "support/SmtpTestServer.h"
 #include "support/TestSession.h"
 
@@ -37,40 +38,6 @@
 namespace {
 
 using Entries = QList<MessageRecorder::Entry>;
-
-QString caption(QWidget *w)
-{
-    if (auto *l = qobject_cast<QLabel *>(w))
-        return l->text();
-    if (auto *g = qobject_cast<QGroupBox *>(w))
-        return g->title();
-    if (auto *b = qobject_cast<QAbstractButton *>(w))
-        return b->text();
-    return QString();
-}
-
-QString kind(QWidget *w)
-{
-    if (qobject_cast<QRadioButton *>(w))
-        return QStringLiteral("TRadio");
-    if (qobject_cast<QCheckBox *>(w))
-        return QStringLiteral("TCheckBox");
-    if (qobject_cast<QPushButton *>(w))
-        return QStringLiteral("TBtnBmp");
-    if (qobject_cast<QGroupBox *>(w))
-        return QStringLiteral("TGroupBox");
-    if (qobject_cast<QLabel *>(w))
-        return QStringLiteral("TLabel");
-    if (qobject_cast<QComboBox *>(w))
-        return QStringLiteral("TComboBox");
-    if (qobject_cast<ArrayBrowse *>(w))
-        return QStringLiteral("TArrayBrowse");
-    if (qobject_cast<QTextEdit *>(w))
-        return QStringLiteral("TRichEdit");
-    if (qobject_cast<QProgressBar *>(w))
-        return QStringLiteral("TProgressBar");
-    return QString::fromLatin1(w->metaObject()->className());
-}
 
 QStringList items(QComboBox *combo)
 {
@@ -214,9 +181,9 @@ private slots:
         QFETCH(bool, enabled);
         QWidget *w = control(name);
         QVERIFY2(w, qPrintable(name));
-        QCOMPARE(::kind(w), kind);
+        QCOMPARE(PageInspect::kind(w), kind);
         QCOMPARE(w->parentWidget()->objectName(), parent);
-        QCOMPARE(::caption(w), caption);
+        QCOMPARE(PageInspect::caption(w), caption);
         QCOMPARE(w->geometry(), bounds);
         QCOMPARE(w->isEnabled(), enabled);
     }
