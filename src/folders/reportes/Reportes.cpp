@@ -7,9 +7,12 @@
 #include "gateway/TSQLQuery.h"
 #include "gateway/mdlData.h"
 #include "gateway/mdlNomina.h"
+#include "output/xls/ExportTable.h"
+#include "output/xls/XlsxWorkbook.h"
 #include "output/xls/mdlGeneraExcel.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include <array>
 
@@ -608,7 +611,56 @@ ReportVariables variables(const ParametrosReportes &p)
            };
 }
 
-bool imprime(const ParametrosReportes &p, const QString &cArchivo)
+namespace {
+
+// Report 6: the workbook under its own name in the working folder (asking
+// before an existing one is replaced) or under the caller's name. The writer
+// goes through a temporary file, so a workbook that cannot be written leaves
+// the earlier one as it was.
+bool escribeSabana(const TSQLQuery &query, const QString &cArchivo,
+                   const XlsxWorkbook::Advance &avance)
+{
+    QString archivo = cArchivo;
+    if (archivo.isEmpty()) {
+        archivo = QDir(Paths::workDir()).filePath(archivoSabana());
+        if (QFileInfo::exists(archivo) && !MsgYesNo(preguntaReemplazo(), tituloAtencion())) {
+            MsgStop(mensajeCancelado(), tituloAtencion());
+            return false;
+        }
+    }
+    const Result<void> escrito = XlsxWorkbook::write(archivo, encabezadoNombre(), tituloSabana(),
+                                                     ExportTable::fromQuery(query), avance);
+    if (!escrito) {
+        MsgStop(mensajeSinLibro(archivo, escrito.error().detail), tituloAtencion());
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+QString preguntaReemplazo()
+{
+    return QStringLiteral("Ya existe el reporte, desea reemplazarlo?");
+}
+
+QString mensajeCancelado()
+{
+    return QStringLiteral("Proceso Cancelado");
+}
+
+QString mensajeLibroEscrito(const QString &archivo)
+{
+    return QStringLiteral("Se genero correctamente el archivo: ") + archivo;
+}
+
+QString mensajeSinLibro(const QString &archivo, const QString &motivo)
+{
+    return QStringLiteral("No se pudo escribir el archivo %1: %2").arg(archivo, motivo);
+}
+
+bool imprime(const ParametrosReportes &p, const QString &cArchivo,
+             const XlsxWorkbook::Advance &avance)
 {
     if (!reporteValido(p.reporte))
         return false;
@@ -621,9 +673,7 @@ bool imprime(const ParametrosReportes &p, const QString &cArchivo)
     bool hecho = false;
     switch (p.reporte) {
     case 6:
-        // The workbook's writer is not part of the folder yet: the rows are
-        // asked for and checked, and the report is not said to be produced.
-        sinFilas(query.get());
+        hecho = !sinFilas(query.get()) && escribeSabana(*query, cArchivo, avance);
         break;
     case 9:
         hecho = !sinFilas(query.get()) &&

@@ -2,6 +2,7 @@
 
 #include "folders/reportes/ParametrosReportes.h"
 #include "output/report/GeneraFastReports.h"
+#include "output/xls/XlsxWorkbook.h"
 
 #include <QList>
 #include <QString>
@@ -123,9 +124,21 @@ QString revisa(const ParametrosReportes &p);
 // The template's variables: the session header (REG_PAT), DETALL.Reporte and TipoReporte.
 ReportVariables variables(const ParametrosReportes &p);
 
+// Report 6's messages: the question before an existing workbook in the
+// working folder is replaced, the answer "no", the workbook written (the
+// page says it), and a workbook that could not be written (the earlier file
+// stays as it was).
+QString preguntaReemplazo(); // "Ya existe el reporte, desea reemplazarlo?"
+QString mensajeCancelado();  // "Proceso Cancelado"
+QString mensajeLibroEscrito(const QString &archivo);
+QString mensajeSinLibro(const QString &archivo, const QString &motivo);
+
 // "Imprimir Reporte": checks, asks the gateway and produces the chosen
 // report; every refusal and "no rows" shows its message. True when produced.
-// A spreadsheet goes to cArchivo, or (empty) to its own name in the working folder.
-bool imprime(const ParametrosReportes &p, const QString &cArchivo = QString());
+// A spreadsheet goes to cArchivo, or (empty) to its own name in the working
+// folder; report 6 then asks before replacing an existing workbook, and
+// tells avance as it writes the rows (the page's progress window).
+bool imprime(const ParametrosReportes &p, const QString &cArchivo = QString(),
+             const XlsxWorkbook::Advance &avance = {});
 
 } // namespace Reportes

@@ -1,6 +1,8 @@
 #include "folders/reportes/TFldReportes.h"
 
 #include "app/FolderRegistry.h"
+#include "core/Messages.h"
+#include "core/Paths.h"
 #include "folders/reportes/Reportes.h"
 #include "ui/DatePicker.h"
 #include "ui/FormKit.h"
@@ -8,9 +10,12 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -320,7 +325,29 @@ void TFldReportes::btnReportesGeneralesClick()
     const ParametrosReportes p = parametros();
     // Printing unchecks "Todas" when another kind is checked, as the boxes show.
     m_checks.at(0)->setChecked(Reportes::CheckBoxes(p).todas);
-    Reportes::imprime(p);
+    if (p.reporte == 6) {
+        // The workbook is written row by row; its window shows how far it got.
+        QProgressDialog progreso(QStringLiteral("Generando Archivo Excel"), QString(), 0, 0, this);
+        progreso.setWindowTitle(QStringLiteral("Generando Archivo Excel"));
+        progreso.setCancelButton(nullptr);
+        progreso.setMinimumDuration(0);
+        progreso.setWindowModality(Qt::WindowModal);
+        int pasos = 0;
+        const bool escrito = Reportes::imprime(p, QString(), [&](int n) {
+            pasos += n;
+            if (!progreso.isVisible())
+                progreso.show();
+            progreso.setLabelText(QStringLiteral("Generando Archivo Excel (%1)").arg(pasos));
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        });
+        progreso.close();
+        if (escrito)
+            MsgInfo(Reportes::mensajeLibroEscrito(
+                        QDir(Paths::workDir()).filePath(Reportes::archivoSabana())),
+                    Reportes::tituloAtencion());
+    } else {
+        Reportes::imprime(p);
+    }
     m_oLabel3->clear();
     m_oLabel3->repaint();
 }

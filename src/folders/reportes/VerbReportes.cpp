@@ -49,6 +49,7 @@ int verbReportes(const QStringList &args)
     const bool detallePeriodo = reader.flag(QStringLiteral("--detalle-por-periodo"));
     const QString pdf = reader.option(QStringLiteral("--pdf"));
     const QString xls = reader.option(QStringLiteral("--xls"));
+    const QString xlsx = reader.option(QStringLiteral("--xlsx"));
     if (!reader.error().isEmpty())
         return Cli::usage(reader.error());
     if (!reader.leftovers().isEmpty())
@@ -62,14 +63,18 @@ int verbReportes(const QStringList &args)
         return Cli::usage(
             QStringLiteral("--reporte toma un número del 1 al 12, no «%1».").arg(reporte));
     p.reporte = *n;
-    if (p.reporte == 6)
-        return Cli::usage(QStringLiteral("El reporte 6 (libro de Excel) se genera desde la "
-                                         "ventana del programa."));
-    const bool hojaXls = p.reporte == 9 || p.reporte == 11;
-    if (hojaXls ? (xls.isEmpty() || !pdf.isEmpty()) : (pdf.isEmpty() || !xls.isEmpty()))
-        return Cli::usage(
-            hojaXls ? QStringLiteral("El reporte %1 se escribe con --xls ARCHIVO.").arg(p.reporte)
-                    : QStringLiteral("El reporte %1 se escribe con --pdf ARCHIVO.").arg(p.reporte));
+    // Each report has one output: the workbook (6), a sheet (9, 11) or a PDF.
+    const QString salida = p.reporte == 6                      ? QStringLiteral("--xlsx")
+                           : p.reporte == 9 || p.reporte == 11 ? QStringLiteral("--xls")
+                                                               : QStringLiteral("--pdf");
+    const QList<std::pair<QString, QString>> salidas{{QStringLiteral("--pdf"), pdf},
+                                                     {QStringLiteral("--xls"), xls},
+                                                     {QStringLiteral("--xlsx"), xlsx}};
+    for (const auto &[opcion, valor] : salidas)
+        if (valor.isEmpty() == (opcion == salida))
+            return Cli::usage(QStringLiteral("El reporte %1 se escribe con %2 ARCHIVO.")
+                                  .arg(p.reporte)
+                                  .arg(salida));
     const auto t =
         Cli::eleccion(QStringLiteral("--tipo"), tipo.isEmpty() ? QStringLiteral("general") : tipo,
                       {QStringLiteral("general"), QStringLiteral("departamentos")});
@@ -152,8 +157,8 @@ int verbReportes(const QStringList &args)
         p.mes = mes;
     }
 
-    if (!xls.isEmpty()) {
-        const QString target = QDir(Paths::workDir()).absoluteFilePath(xls);
+    if (salida != QLatin1String("--pdf")) {
+        const QString target = QDir(Paths::workDir()).absoluteFilePath(xls.isEmpty() ? xlsx : xls);
         if (!Reportes::imprime(p, target))
             return 1;
         Cli::out() << QDir::toNativeSeparators(target) << Qt::endl;
@@ -179,8 +184,10 @@ void registraVerbosReportes()
          "                           [--al AAAA-MM-DD] [--nominas "
          "todas|ord,fin,vac,val,ptu,agi,otr]\n"
          "                           [--tipo general|departamentos] [--activo no|solo|agregar]\n"
-         "                           [--detalle-por-periodo] (--pdf ARCHIVO | --xls ARCHIVO)\n"
-         "                           los reportes de nómina de la carpeta \"Reportes Varios\"\n"
+         "                           [--detalle-por-periodo] (--pdf ARCHIVO | --xls ARCHIVO\n"
+         "                           | --xlsx ARCHIVO)\n"
+         "                           los reportes de nómina de la carpeta \"Reportes Varios\":\n"
+         "                           --xlsx para el 6, --xls para el 9 y el 11, --pdf los demás\n"
          "                           (--usuario con el permiso D1, Reportes Varios, y --empresas)",
          verbReportes});
 }

@@ -92,6 +92,27 @@ private slots:
         QVERIFY2(dump.contains(QStringLiteral("EJERCICIO: 2024")), qPrintable(dump.left(2000)));
     }
 
+    // The payroll sheet workbook (report 6) read back with openpyxl: titles,
+    // names and a row per company, centre and concept.
+    void sabana()
+    {
+        const CliRun run = m_cli.run(session({"--reporte", "6", "--ayo", "2024", "--tipo-nomina",
+                                              "1", "--periodo", "7", "--xlsx", "t.xlsx"}),
+                                     kPassword);
+        QCOMPARE(run.err, QString());
+        QCOMPARE(run.exitCode, 0);
+        const QString file = m_cli.path(QStringLiteral("t.xlsx"));
+        QCOMPARE(run.out, QDir::toNativeSeparators(file) + QLatin1Char('\n'));
+        const QJsonObject book = XlsTest::readBack(file);
+        const QString dump = QString::fromUtf8(QJsonDocument(book).toJson());
+        QVERIFY2(!book.contains(QStringLiteral("error")), qPrintable(dump));
+        for (const QString &expected :
+             {QStringLiteral("TOTAL DE PERCEPCIONES-DEDUCCIONES POR CC"),
+              QStringLiteral("descripcion_centro"), QStringLiteral("importe")})
+            QVERIFY2(dump.contains(expected), qPrintable(expected + '\n' + dump.left(3000)));
+        QVERIFY(book.value(QStringLiteral("cells")).toArray().size() > 100);
+    }
+
     // The 15x11 register (report 11) of periods 5 to 8, read back: the title,
     // the company and the line that describes the range.
     void nomina15x11()
@@ -147,6 +168,11 @@ private slots:
                                     << "--reporte toma un número del 1 al 12, no «13».";
         QTest::newRow("comparativo a pdf") << QStringList{"--reporte", "9", "--pdf", "a.pdf"}
                                            << "El reporte 9 se escribe con --xls ARCHIVO.";
+        QTest::newRow("sabana a pdf") << QStringList{"--reporte", "6", "--pdf", "a.pdf"}
+                                      << "El reporte 6 se escribe con --xlsx ARCHIVO.";
+        QTest::newRow("poliza con dos salidas")
+            << QStringList{"--reporte", "2", "--pdf", "a.pdf", "--xlsx", "a.xlsx"}
+            << "El reporte 2 se escribe con --pdf ARCHIVO.";
         QTest::newRow("tipo fijo")
             << QStringList{"--reporte", "3", "--tipo", "departamentos", "--pdf", "a.pdf"}
             << "El reporte 3 no toma --tipo departamentos.";

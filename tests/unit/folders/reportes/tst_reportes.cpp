@@ -4,11 +4,16 @@
 // reports sends, read from the connection's trace.
 
 #include "support/TestSession.h"
+#include "support/XlsTestSupport.h"
 
 #include "core/Messages.h"
+#include "core/Paths.h"
 #include "folders/reportes/Reportes.h"
 #include "output/report/ReportPresenter.h"
 
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
 #include <QLocale>
 #include <QProcess>
 #include <QRegularExpression>
@@ -616,6 +621,79 @@ private slots:
         QCOMPARE(meses, horas);
         QCOMPARE(cifras.at(12), dinero(horas));
         QCOMPARE(cifras.at(13), dinero(importe));
+    }
+
+    // Report 6, the workbook: the titles, the names, one row per company,
+    // centre and concept, and the amounts of each kind equal the stored lines
+    // of period 7 to the cent.
+    void sabana()
+    {
+        ScopedMessageRecorder recorder;
+        const QString archivo = m_session->path(QStringLiteral("sabana.xlsx"));
+        QVERIFY(Reportes::imprime(reporte(6), archivo));
+        QCOMPARE(messages(recorder), QStringList());
+        const QJsonObject libro = XlsTest::readBack(archivo);
+        QVERIFY2(!libro.contains(QStringLiteral("error")),
+                 qPrintable(libro.value(QStringLiteral("error")).toString()));
+        QMap<std::pair<int, int>, QJsonValue> celdas;
+        for (const QJsonValue &c : libro.value(QStringLiteral("cells")).toArray())
+            celdas.insert({c[QStringLiteral("row")].toInt(), c[QStringLiteral("col")].toInt()},
+                          c[QStringLiteral("value")]);
+        QCOMPARE(celdas.value({1, 1}).toString(),
+                 QStringLiteral("TOTAL DE PERCEPCIONES-DEDUCCIONES POR CC"));
+        QCOMPARE(celdas.value({3, 4}).toString(), QStringLiteral("tipo"));
+        QCOMPARE(celdas.value({3, 8}).toString(), QStringLiteral("importe"));
+        QMap<QString, qint64> porTipo;
+        int renglones = 0;
+        for (int r = 4; celdas.contains({r, 0}); ++r, ++renglones) {
+            QCOMPARE(celdas.value({r, 0}).toDouble(), 1.0);
+            porTipo[celdas.value({r, 4}).toString()] +=
+                qRound64(celdas.value({r, 8}).toDouble() * 100);
+        }
+        QVERIFY(renglones > 10);
+        const QString periodo7 = QStringLiteral("r.periodo = 7");
+        QCOMPARE(porTipo.value(QStringLiteral("P")), lineas(*m_session, "'P'", periodo7));
+        QCOMPARE(porTipo.value(QStringLiteral("D")), lineas(*m_session, "'D'", periodo7));
+        QCOMPARE(porTipo.value(QStringLiteral("O")), lineas(*m_session, "'O'", periodo7));
+        QVERIFY(porTipo.value(QStringLiteral("P")) > 0);
+    }
+
+    // The workbook under its own name in the working folder: an existing one
+    // is replaced only when the user says so, and a run with no rows leaves it
+    // as it was (it is never deleted before the new one is written).
+    void sabanaExistente_data()
+    {
+        QTest::addColumn<bool>("respuesta");
+        QTest::addColumn<int>("ayo");
+        QTest::addColumn<bool>("reemplazado");
+        QTest::addColumn<QStringList>("dichos");
+        const QString pregunta =
+            QStringLiteral("Atención!!!|Ya existe el reporte, desea reemplazarlo?");
+        QTest::newRow("no") << false << 2024 << false
+                            << QStringList{pregunta, "Atención!!!|Proceso Cancelado"};
+        QTest::newRow("sin filas")
+            << true << 1999 << false << QStringList{"Atención!!!|" + Reportes::mensajeSinDatos()};
+        QTest::newRow("si") << true << 2024 << true << QStringList{pregunta};
+    }
+    void sabanaExistente()
+    {
+        QFETCH(bool, respuesta);
+        QFETCH(int, ayo);
+        QFETCH(bool, reemplazado);
+        QFETCH(QStringList, dichos);
+        const QString archivo = QDir(Paths::workDir()).filePath(QStringLiteral("TotPerDed.xlsx"));
+        QFile anterior(archivo);
+        QVERIFY(anterior.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        anterior.write("libro anterior");
+        anterior.close();
+        ScopedMessageRecorder recorder;
+        recorder.scriptAnswers({respuesta});
+        QCOMPARE(Reportes::imprime(reporte(6, [ayo](P &p) { p.ayo = ayo; })), reemplazado);
+        QCOMPARE(messages(recorder), dichos);
+        QFile escrito(archivo);
+        QVERIFY(escrito.open(QIODevice::ReadOnly));
+        QCOMPARE(escrito.readAll() == "libro anterior", !reemplazado);
+        QVERIFY(!QDir(Paths::workDir()).entryList(QDir::Files).join(' ').contains(".tmp"));
     }
 
     // The last wage change, by company or by cost centre: the employee count
