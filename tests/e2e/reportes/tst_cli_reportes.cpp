@@ -47,8 +47,65 @@ private slots:
     void initTestCase()
     {
         QDir(m_cli.dir()).mkpath(QStringLiteral("FReports"));
-        QFile::copy(QStringLiteral(QUELVARO_SOURCE_DIR "/FReports/quelvaroPoliza.fr3"),
-                    m_cli.path(QStringLiteral("FReports/quelvaroPoliza.fr3")));
+        const QDir templates(QStringLiteral(QUELVARO_SOURCE_DIR "/FReports"));
+        for (const QString &name : templates.entryList({QStringLiteral("quelvaro*.fr3")}))
+            QVERIFY(QFile::copy(templates.filePath(name),
+                                m_cli.path(QStringLiteral("FReports/") + name)));
+    }
+
+    // Each previewed report as pdftotext -layout reads it, against the
+    // committed text (the figures of each are checked against the stored
+    // records by the folder's own tests). QUELVARO_UPDATE_GOLDEN=1 rewrites
+    // the references; look at the PDFs it leaves in /tmp first.
+    void golden_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QString>("reference");
+        const QStringList periodo7{"--ayo", "2024", "--tipo-nomina", "1", "--periodo", "7"};
+        QTest::newRow("1 ausentismos")
+            << QStringList{"--reporte", "1"} + periodo7 << "ausentismos.txt";
+        QTest::newRow("2 poliza por departamentos")
+            << QStringList{"--reporte", "2", "--tipo", "departamentos"} + periodo7
+            << "poliza-departamentos.txt";
+        QTest::newRow("3 impuesto estatal")
+            << QStringList{"--reporte", "3"} + periodo7 << "impuesto-estatal.txt";
+        QTest::newRow("4 empleados")
+            << QStringList{"--reporte", "4", "--del", "2024-01-01", "--al", "2024-03-31"}
+            << "empleados.txt";
+        QTest::newRow("5 gravable y exento")
+            << QStringList{"--reporte", "5"} + periodo7 << "gravable-exento.txt";
+        QTest::newRow("7 tiempo extra")
+            << QStringList{"--reporte", "7"} + periodo7 << "tiempo-extra.txt";
+        QTest::newRow("8 tiempo extra anual")
+            << QStringList{"--reporte", "8", "--ayo", "2024"} << "tiempo-extra-anual.txt";
+        QTest::newRow("10 ultima modificacion por departamentos")
+            << QStringList{"--reporte", "10",   "--tipo",        "departamentos",
+                           "--ayo",     "2024", "--tipo-nomina", "1"}
+            << "ultimo-sueldo-departamentos.txt";
+        QTest::newRow("12 detallado de conceptos")
+            << QStringList{"--reporte", "12"} + periodo7 << "detallado-conceptos.txt";
+    }
+    void golden()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+            QSKIP("pdftotext is not installed");
+        QFETCH(QStringList, options);
+        QFETCH(QString, reference);
+        const QString name = QFileInfo(reference).completeBaseName() + QStringLiteral(".pdf");
+        const CliRun run = m_cli.run(session(options + QStringList{"--pdf", name}), kPassword);
+        QCOMPARE(run.err, QString());
+        QCOMPARE(run.exitCode, 0);
+        const QString text = pdfText(m_cli.path(name));
+        QFile ref(QStringLiteral(QUELVARO_SOURCE_DIR "/tests/data/reportes/") + reference);
+        if (qEnvironmentVariableIsSet("QUELVARO_UPDATE_GOLDEN")) {
+            QVERIFY(ref.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            ref.write(text.toUtf8());
+            QFile::remove(QStringLiteral("/tmp/") + name);
+            QFile::copy(m_cli.path(name), QStringLiteral("/tmp/") + name);
+            return;
+        }
+        QVERIFY2(ref.open(QIODevice::ReadOnly), qPrintable(ref.fileName()));
+        QCOMPARE(text, QString::fromUtf8(ref.readAll()));
     }
 
     // The voucher of period 7 by department: every total balances.
