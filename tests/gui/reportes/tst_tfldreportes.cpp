@@ -7,6 +7,7 @@
 
 #include "app/FolderRegistry.h"
 #include "core/Messages.h"
+#include "core/Paths.h"
 #include "folders/reportes/Reportes.h"
 #include "folders/reportes/TFldReportes.h"
 #include "output/report/ReportPresenter.h"
@@ -14,6 +15,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QListWidget>
 #include <QPushButton>
@@ -107,8 +110,12 @@ private slots:
         QTest::newRow("2") << 2 << "VVVVVV O O O";
         QTest::newRow("3") << 3 << "DVVVVD O O O";
         QTest::newRow("4") << 4 << "VOOOOD V O O";
+        QTest::newRow("5") << 5 << "DVVVVD O O O";
+        QTest::newRow("6") << 6 << "VVVVVV O O O";
+        QTest::newRow("7") << 7 << "VVVVVD O O O";
         QTest::newRow("8") << 8 << "VVDDDD O O O";
         QTest::newRow("9") << 9 << "VVVDDD O O O";
+        QTest::newRow("10") << 10 << "VVVDDD O O O";
         QTest::newRow("11") << 11 << "VVVVVV O V V";
         QTest::newRow("12") << 12 << "VVVVVV O O O";
     }
@@ -133,6 +140,85 @@ private slots:
         elige(7);
         QVERIFY(!control("oCombobox2")->isEnabled());
         QCOMPARE(control<QComboBox>("oCombobox2")->currentIndex(), 0);
+    }
+
+    // A new year refills the lists that depend on it, in order: the payroll
+    // types and the periods, and for the reports with months the months and
+    // the periods again; reports 4 and 8 refill nothing.
+    void cambioDeAyo_data()
+    {
+        QTest::addColumn<int>("n");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("1") << 1 << "tipos periodos";
+        QTest::newRow("2") << 2 << "tipos periodos meses periodos";
+        QTest::newRow("8") << 8 << "";
+        QTest::newRow("9") << 9 << "tipos periodos";
+    }
+    void cambioDeAyo()
+    {
+        QFETCH(int, n);
+        QFETCH(QString, expected);
+        elige(n);
+        auto *years = control<QComboBox>("cmbYear");
+        QVERIFY(years->count() > 1);
+        m_session->sent.clear();
+        // As the user picks it (the list reacts to a choice, not to a set index).
+        QTest::keyClick(years, years->currentIndex() == 0 ? Qt::Key_Down : Qt::Key_Up);
+        QStringList lists;
+        for (const QString &statement : m_session->takeStatements()) {
+            if (statement.contains(QLatin1String("Tiposnom"), Qt::CaseInsensitive) ||
+                statement.contains(QLatin1String("TiposNom"), Qt::CaseInsensitive))
+                lists.append(QStringLiteral("tipos"));
+            else if (statement.contains(QLatin1String("Periodos"), Qt::CaseInsensitive))
+                lists.append(QStringLiteral("periodos"));
+            else if (statement.contains(QLatin1String("Meses"), Qt::CaseInsensitive))
+                lists.append(QStringLiteral("meses"));
+            else
+                lists.append(statement);
+        }
+        QCOMPARE(lists.join(QLatin1Char(' ')), expected);
+    }
+
+    // A new payroll type refills the periods, except for reports 9 and 10,
+    // which use no period.
+    void cambioDeTipo_data()
+    {
+        QTest::addColumn<int>("n");
+        QTest::addColumn<int>("statements");
+        QTest::newRow("1") << 1 << 1;
+        QTest::newRow("9") << 9 << 0;
+        QTest::newRow("10") << 10 << 0;
+    }
+    void cambioDeTipo()
+    {
+        QFETCH(int, n);
+        QFETCH(int, statements);
+        elige(n);
+        auto *types = control<QComboBox>("cmbTipoNomina1");
+        if (types->count() < 2)
+            QSKIP("the demo year has one payroll type");
+        m_session->sent.clear();
+        QTest::keyClick(types, types->currentIndex() == 0 ? Qt::Key_Down : Qt::Key_Up);
+        const QStringList sent = m_session->takeStatements();
+        QCOMPARE(sent.size(), statements);
+        for (const QString &statement : sent)
+            QVERIFY2(statement.contains(QLatin1String("Periodos"), Qt::CaseInsensitive),
+                     qPrintable(statement));
+    }
+
+    // Report 6 from the page: the workbook lands in the working folder and
+    // the page says where.
+    void sabana()
+    {
+        elige(6);
+        const QString file = QDir(Paths::workDir()).filePath(QStringLiteral("TotPerDed.xlsx"));
+        QFile::remove(file);
+        ScopedMessageRecorder recorder;
+        QTest::mouseClick(control<QPushButton>("btnReportesGenerales"), Qt::LeftButton);
+        QCOMPARE(recorder.entries().size(), 1);
+        QCOMPARE(recorder.entries().first().text,
+                 QStringLiteral("Se genero correctamente el archivo: ") + file);
+        QVERIFY(QFileInfo(file).size() > 0);
     }
 
     // The button sends report 2 with the first type, period 0 (all periods)
