@@ -21,6 +21,15 @@ QFile &outFile()
     return file;
 }
 
+// Standard error likewise, so that a capture can hand the stream back.
+QFile &errFile()
+{
+    static QFile file;
+    if (!file.isOpen())
+        file.open(stderr, QIODevice::WriteOnly | QIODevice::Unbuffered);
+    return file;
+}
+
 } // namespace
 
 QTextStream &out()
@@ -41,8 +50,32 @@ QString flushOut()
 
 QTextStream &err()
 {
-    static QTextStream stream(stderr);
+    static QTextStream stream(&errFile());
     return stream;
+}
+
+Captura::Captura()
+{
+    out().flush();
+    err().flush();
+    out().setString(&m_salida, QIODevice::WriteOnly);
+    err().setString(&m_errores, QIODevice::WriteOnly);
+}
+
+Captura::~Captura()
+{
+    termina();
+}
+
+void Captura::termina()
+{
+    if (m_terminada)
+        return;
+    m_terminada = true;
+    out().flush();
+    err().flush();
+    out().setDevice(&outFile());
+    err().setDevice(&errFile());
 }
 
 QString usageText()

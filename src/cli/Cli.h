@@ -19,6 +19,28 @@ QTextStream &err();
 // written whole (a full disk), else empty. Such a run failed.
 QString flushOut();
 
+// While one is alive, what the verbs write to out() and err() is kept in it
+// instead of reaching the streams (the payroll close keeps each step's output
+// for its record). One at a time.
+class Captura
+{
+public:
+    Captura();
+    ~Captura();
+    Captura(const Captura &) = delete;
+    Captura &operator=(const Captura &) = delete;
+
+    // Hands the streams back; the texts stay.
+    void termina();
+    const QString &salida() const { return m_salida; }
+    const QString &errores() const { return m_errores; }
+
+private:
+    QString m_salida;
+    QString m_errores;
+    bool m_terminada = false;
+};
+
 QString usageText();
 
 // Prints the problem and the usage text to standard error; returns 2.

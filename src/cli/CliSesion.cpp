@@ -21,6 +21,8 @@ QString g_empresas;
 bool g_hayUsuario = false;
 bool g_hayEmpresas = false;
 int g_codigo = 1;
+bool g_dentro = false;      // logged in
+bool g_conEmpresas = false; // and the companies chosen
 
 bool falla(const QString &why, int code)
 {
@@ -109,6 +111,16 @@ bool inicia(bool requiereEmpresas, const std::optional<Permiso> &permiso)
         }
     }
 
+    // A run that has logged in already (the payroll close runs several verbs)
+    // keeps its login and its companies; each verb still needs its permission.
+    if (g_dentro) {
+        if (permiso && !permite(*permiso))
+            return false;
+        if (!g_hayEmpresas || g_conEmpresas)
+            return true;
+        return falla(QStringLiteral("No se pudieron elegir las empresas."), 1);
+    }
+
     if (!Cli::connect())
         return falla(QString(), 1);
     // The login form's objects; the connection (and its trace) stay as opened.
@@ -123,6 +135,7 @@ bool inicia(bool requiereEmpresas, const std::optional<Permiso> &permiso)
     // The form's own messages ("Debe indicar…", the refusal) reach standard error.
     if (!Sesion::ValidaDatos(g_usuario, password) || !Sesion::ExisteUsuario(g_usuario, password))
         return falla(QString(), 1);
+    g_dentro = true;
     if (permiso && !permite(*permiso))
         return false;
 
@@ -142,6 +155,7 @@ bool inicia(bool requiereEmpresas, const std::optional<Permiso> &permiso)
     if (!seleccion.acepta())
         return falla(QString(), 1);
     Principal::llenaEncabezado();
+    g_conEmpresas = true;
     return true;
 }
 

@@ -1,0 +1,276 @@
+// quelvaro-cli cierre: the outputs of a payroll close in one run. A plan in the
+// working folder lists the verbs to run with their options; they run in order
+// under one login, a failed step does not stop the others, and a record of the
+// run (each step's files with their sizes, its output, its failure and its
+// time) is written beside the outputs.
+
+#include "cli/Cli.h"
+#include "cli/CliSesion.h"
+#include "core/Paths.h"
+#include "core/SaveFile.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSaveFile>
+
+#include <optional>
+
+namespace {
+
+struct Paso
+{
+    QString nombre;
+    QString orden;
+    QStringList opciones; // placeholders already replaced
+    int linea = 0;        // where the step starts in the plan
+};
+
+// Reads the plan: a section per step, in the file's order, with "orden" (the
+// verb) and "opciones" (its options, quoted as a shell would), in which
+// {periodo}, {ayo} and {tipo-nomina} stand for the close's own values. The
+// first fault found is returned in error and no step is taken.
+std::optional<QList<Paso>> leePlan(const QString &archivo, const QHash<QString, QString> &valores,
+                                   QString *error)
+{
+    QFile file(archivo);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        *error = QStringLiteral("No se pudo leer el plan del cierre %1: %2")
+                     .arg(QDir::toNativeSeparators(archivo), file.errorString());
+        return std::nullopt;
+    }
+    QStringList conocidas;
+    for (const Cli::Verb &verb : Cli::verbs())
+        conocidas.append(QString::fromLatin1(verb.name));
+
+    QList<Paso> pasos;
+    QList<QString> opciones;
+    const QStringList lineas = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+    const auto falla = [&](int linea, const QString &que) {
+        *error = QStringLiteral("%1, línea %2: %3")
+                     .arg(QFileInfo(archivo).fileName())
+                     .arg(linea)
+                     .arg(que);
+        return std::nullopt;
+    };
+    for (int i = 0; i < lineas.size(); ++i) {
+        const QString linea = lineas.at(i).trimmed();
+        if (linea.isEmpty() || linea.startsWith(QLatin1Char(';')) ||
+            linea.startsWith(QLatin1Char('#')))
+            continue;
+        if (linea.startsWith(QLatin1Char('[')) && linea.endsWith(QLatin1Char(']'))) {
+            pasos.append(Paso{linea.mid(1, linea.size() - 2).trimmed(), QString(), {}, i + 1});
+            opciones.append(QString());
+            continue;
+        }
+        const qsizetype igual = linea.indexOf(QLatin1Char('='));
+        if (pasos.isEmpty() || igual <= 0)
+            return falla(i + 1,
+                         QStringLiteral("se esperaba [nombre del paso] u orden=/opciones=."));
+        const QString clave = linea.left(igual).trimmed().toLower();
+        const QString valor = linea.mid(igual + 1).trimmed();
+        if (clave == QLatin1String("orden"))
+            pasos.last().orden = valor;
+        else if (clave == QLatin1String("opciones"))
+            opciones.last() = valor;
+        else
+            return falla(i + 1, QStringLiteral("clave desconocida «%1».").arg(clave));
+    }
+    if (pasos.isEmpty())
+        return falla(lineas.size(), QStringLiteral("el plan no tiene pasos."));
+
+    static const QRegularExpression marca(QStringLiteral("\\{([^{}]*)\\}"));
+    for (qsizetype p = 0; p < pasos.size(); ++p) {
+        Paso &paso = pasos[p];
+        if (paso.nombre.isEmpty())
+            return falla(paso.linea, QStringLiteral("un paso sin nombre."));
+        if (paso.orden.isEmpty())
+            return falla(paso.linea,
+                         QStringLiteral("el paso «%1» no tiene orden=.").arg(paso.nombre));
+        if (paso.orden == QLatin1String("cierre") || !conocidas.contains(paso.orden))
+            return falla(paso.linea, QStringLiteral("el paso «%1» pide una orden que no se puede "
+                                                    "usar aquí: «%2».")
+                                         .arg(paso.nombre, paso.orden));
+        // Each word is split first and its placeholders replaced after, so a
+        // value can never become two options.
+        for (QString palabra : QProcess::splitCommand(opciones.at(p))) {
+            QString hecha;
+            qsizetype desde = 0;
+            for (auto it = marca.globalMatch(palabra); it.hasNext();) {
+                const QRegularExpressionMatch m = it.next();
+                const auto valor = valores.constFind(m.captured(1));
+                if (valor == valores.cend() || valor->isEmpty())
+                    return falla(paso.linea,
+                                 QStringLiteral("el paso «%1» usa {%2}, que el cierre no tiene (se "
+                                                "da con --%2).")
+                                     .arg(paso.nombre, m.captured(1)));
+                hecha += palabra.mid(desde, m.capturedStart() - desde) + *valor;
+                desde = m.capturedEnd();
+            }
+            paso.opciones.append(hecha + palabra.mid(desde));
+        }
+    }
+    return pasos;
+}
+
+// The files a step wrote: the values of its output options and the lines of
+// its output that name a file, when the file is there after the step.
+QStringList archivosDelPaso(const Paso &paso, const QString &salida)
+{
+    static const QStringList deArchivo{
+        QStringLiteral("--pdf"),      QStringLiteral("--xls"),       QStringLiteral("--xlsx"),
+        QStringLiteral("--csv"),      QStringLiteral("--lista-pdf"), QStringLiteral("--cfdi-xml"),
+        QStringLiteral("--cfdi-pdf"),
+    };
+    QStringList candidatos;
+    for (qsizetype i = 0; i + 1 < paso.opciones.size(); ++i)
+        if (deArchivo.contains(paso.opciones.at(i)))
+            candidatos.append(paso.opciones.at(i + 1));
+    for (const QString &linea : salida.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        candidatos.append(linea.trimmed());
+    QStringList archivos;
+    const QDir trabajo(Paths::workDir());
+    for (const QString &c : std::as_const(candidatos)) {
+        if (c.isEmpty() || c.size() > 4096)
+            continue;
+        const QFileInfo info(trabajo.absoluteFilePath(QDir::fromNativeSeparators(c)));
+        if (info.isFile() && !archivos.contains(info.absoluteFilePath()))
+            archivos.append(info.absoluteFilePath());
+    }
+    return archivos;
+}
+
+} // namespace
+
+int verbCierre(const QStringList &args)
+{
+    Cli::ArgReader reader(args);
+    const QString periodo = reader.option(QStringLiteral("--periodo"));
+    const QString ayo = reader.option(QStringLiteral("--ayo"));
+    const QString tipoNomina = reader.option(QStringLiteral("--tipo-nomina"));
+    const QString plan = reader.option(QStringLiteral("--plan"), QStringLiteral("cierre.ini"));
+    QString registro = reader.option(QStringLiteral("--registro"));
+    if (!reader.error().isEmpty())
+        return Cli::usage(reader.error());
+    if (!reader.leftovers().isEmpty())
+        return Cli::usage(QStringLiteral("Argumento desconocido: ") + reader.leftovers().first());
+    if (periodo.isEmpty())
+        return Cli::usage(QStringLiteral("Falta --periodo N."));
+    if (!Cli::numero(QStringLiteral("--periodo"), periodo) ||
+        (!ayo.isEmpty() && !Cli::numero(QStringLiteral("--ayo"), ayo)) ||
+        (!tipoNomina.isEmpty() && !Cli::numero(QStringLiteral("--tipo-nomina"), tipoNomina)))
+        return 2;
+
+    const QDir trabajo(Paths::workDir());
+    const QString archivoPlan = trabajo.absoluteFilePath(plan);
+    QString error;
+    const std::optional<QList<Paso>> pasos = leePlan(archivoPlan,
+                                                     {{QStringLiteral("periodo"), periodo},
+                                                      {QStringLiteral("ayo"), ayo},
+                                                      {QStringLiteral("tipo-nomina"), tipoNomina}},
+                                                     &error);
+    if (!pasos) {
+        Cli::err() << error << Qt::endl;
+        return 2;
+    }
+    if (registro.isEmpty())
+        registro = QStringLiteral("cierre-%1.json").arg(periodo);
+    registro = trabajo.absoluteFilePath(registro);
+
+    // One login for the whole close; each step asks for its own permission.
+    if (!CliSesion::inicia(true))
+        return CliSesion::codigoFallo();
+
+    QJsonArray registros;
+    int fallidos = 0;
+    QElapsedTimer total;
+    total.start();
+    for (const Paso &paso : *pasos) {
+        std::function<int(const QStringList &)> run;
+        for (const Cli::Verb &verb : Cli::verbs())
+            if (paso.orden == QLatin1String(verb.name))
+                run = verb.run;
+        QElapsedTimer tiempo;
+        tiempo.start();
+        Cli::Captura captura;
+        const int rc = run(paso.opciones);
+        const QString flush = Cli::flushOut();
+        captura.termina();
+        const qint64 ms = tiempo.elapsed();
+
+        QJsonArray archivos;
+        for (const QString &archivo : archivosDelPaso(paso, captura.salida()))
+            archivos.append(QJsonObject{{QStringLiteral("archivo"), archivo},
+                                        {QStringLiteral("bytes"), QFileInfo(archivo).size()}});
+        const bool bien = rc == 0 && flush.isEmpty();
+        QJsonObject r{
+            {QStringLiteral("paso"), paso.nombre},
+            {QStringLiteral("orden"), paso.orden},
+            {QStringLiteral("opciones"), QJsonArray::fromStringList(paso.opciones)},
+            {QStringLiteral("resultado"),
+             bien ? QStringLiteral("correcto") : QStringLiteral("fallido")},
+            {QStringLiteral("codigo"), rc},
+            {QStringLiteral("segundos"), static_cast<double>(ms) / 1000.0},
+            {QStringLiteral("archivos"), archivos},
+            {QStringLiteral("salida"), QJsonArray::fromStringList(captura.salida().split(
+                                           QLatin1Char('\n'), Qt::SkipEmptyParts))},
+        };
+        const QString motivo = (captura.errores() + flush).trimmed();
+        if (!motivo.isEmpty())
+            r.insert(QStringLiteral("mensajes"), QJsonArray::fromStringList(motivo.split(
+                                                     QLatin1Char('\n'), Qt::SkipEmptyParts)));
+        registros.append(r);
+        if (!bien)
+            ++fallidos;
+
+        Cli::out() << (bien ? QStringLiteral("[correcto] ") : QStringLiteral("[fallido] "))
+                   << paso.nombre
+                   << QStringLiteral(" (%1 s, %2 archivos)")
+                          .arg(static_cast<double>(ms) / 1000.0, 0, 'f', 1)
+                          .arg(archivos.size())
+                   << Qt::endl;
+        if (!bien)
+            Cli::out() << QStringLiteral("           ")
+                       << (motivo.isEmpty() ? QStringLiteral("terminó con el código %1").arg(rc)
+                                            : motivo.section(QLatin1Char('\n'), 0, 0))
+                       << Qt::endl;
+    }
+
+    const QJsonObject manifiesto{
+        {QStringLiteral("plan"), archivoPlan},
+        {QStringLiteral("periodo"), periodo.toInt()},
+        {QStringLiteral("pasos"), registros},
+        {QStringLiteral("fallidos"), fallidos},
+        {QStringLiteral("segundos"), static_cast<double>(total.elapsed()) / 1000.0},
+    };
+    QSaveFile file(registro);
+    if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(manifiesto).toJson()) < 0 ||
+        !commitWhole(file)) {
+        Cli::err() << QStringLiteral("No se pudo escribir el registro del cierre %1: %2")
+                          .arg(QDir::toNativeSeparators(registro), file.errorString())
+                   << Qt::endl;
+        return 1;
+    }
+    Cli::out() << QStringLiteral("%1 de %2 pasos correctos; registro: %3")
+                      .arg(pasos->size() - fallidos)
+                      .arg(pasos->size())
+                      .arg(QDir::toNativeSeparators(registro))
+               << Qt::endl;
+    return fallidos == 0 ? 0 : 1;
+}
+
+extern const char *const kSinopsisCierre;
+const char *const kSinopsisCierre =
+    "cierre --periodo N [--ayo AAAA] [--tipo-nomina N] [--plan cierre.ini]\n"
+    "                           [--registro ARCHIVO]  el cierre de nomina en una orden: ejecuta\n"
+    "                           en orden los pasos del plan (orden=, opciones= con {periodo},\n"
+    "                           {ayo}, {tipo-nomina}) con un solo ingreso, sigue tras un paso\n"
+    "                           fallido y escribe el registro (cierre-N.json: archivos, tamanos,\n"
+    "                           salida, fallas, tiempos); 0 solo si todos salieron bien\n"
+    "                           (--usuario, --empresas; cada paso con su permiso)";

@@ -1,0 +1,210 @@
+// quelvaro-cli cierre on the demo database: a plan of four steps (the voucher
+// and the comparison sheet of the period, a receipt mailed through a real SMTP
+// server on 127.0.0.1, and a report with no rows that fails), run under one
+// login; the record beside the outputs names each step's files with their
+// sizes, the failure with its reason and the time; a plan with a fault runs
+// nothing.
+
+#include "support/CliRunner.h"
+#include "support/SmtpTestServer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTest>
+
+namespace {
+
+const QStringList kPassword{QStringLiteral("QUELVARO_PASSWORD=tolu4471")};
+
+QStringList cierre(const QStringList &options)
+{
+    return QStringList{"--usuario", "administrador", "--empresas", "1", "cierre"} + options;
+}
+
+bool escribe(const QString &path, const QByteArray &text)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(text) == text.size();
+}
+
+QJsonObject lee(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QJsonDocument::fromJson(file.readAll()).object();
+}
+
+const QByteArray kPasos = R"(; The close of the period: {periodo} is the close's own.
+[Póliza]
+orden=nomina-reportes
+opciones=--reporte 2 --ayo 2024 --tipo-nomina 1 --periodo {periodo} --pdf "poliza {periodo}.pdf"
+
+[Comparativo]
+orden=nomina-reportes
+opciones=--reporte 9 --ayo 2024 --tipo-nomina 1 --xls comparativo.xls
+
+[Recibo por correo]
+orden=recibos
+opciones=--ayo 2024 --tipo 4 --periodo-de 1 --recibo 1001 --empresa 1 --periodo 1 --enviar
+)";
+
+const QByteArray kFalla = R"(
+[Póliza de 1999]
+orden=nomina-reportes
+opciones=--reporte 2 --ayo 1999 --tipo-nomina 1 --periodo {periodo} --pdf vieja.pdf
+)";
+
+} // namespace
+
+class TestCliCierre : public QObject
+{
+    Q_OBJECT
+
+private:
+    MailTest::Server m_server;
+    CliRunner m_cli;
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(m_server.start({}, {}), qPrintable(m_server.error()));
+        QDir(m_cli.dir()).mkpath(QStringLiteral("FReports"));
+        for (const char *name : {"quelvaroPoliza.fr3", "ReciboQuelvaro.fr3"})
+            QVERIFY(
+                QFile::copy(QStringLiteral(QUELVARO_SOURCE_DIR "/FReports/") + QLatin1String(name),
+                            m_cli.path(QStringLiteral("FReports/") + QLatin1String(name))));
+        const CliRun stored = m_cli.run(
+            {QStringLiteral("--usuario"), QStringLiteral("administrador"), QStringLiteral("sql"),
+             QStringLiteral("exec updateConfiguraMail '127.0.0.1','nominas@quelvaro.test','%1',"
+                            "'No','','','No','Automatically','Ana Ruiz','Nóminas','No','No',''")
+                 .arg(m_server.port())},
+            kPassword);
+        QVERIFY2(stored.exitCode == 0, qPrintable(stored.err));
+        QVERIFY(escribe(m_cli.path(QStringLiteral("FormatoMail.txt")),
+                        "Recibo del <PeriodoInicial> al <PeriodoFinal>.\n<AutorMail>\n"));
+    }
+
+    // Four steps, the last fails: the others still run, the record says what
+    // each did, and the run ends with 1.
+    void pasoFallido()
+    {
+        QVERIFY(escribe(m_cli.path(QStringLiteral("cierre.ini")), kPasos + kFalla));
+        const qsizetype antes = m_server.messages().size();
+        const CliRun run = m_cli.run(cierre({"--periodo", "7"}), kPassword);
+        QVERIFY2(run.exitCode == 1, qPrintable(run.out + run.err));
+        QCOMPARE(run.err, QString());
+        const QStringList out = run.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QCOMPARE(out.filter(QStringLiteral("[correcto] ")).size(), 3);
+        QCOMPARE(out.filter(QStringLiteral("[fallido] Póliza de 1999")).size(), 1);
+        QCOMPARE(out.last(),
+                 QStringLiteral("3 de 4 pasos correctos; registro: ") +
+                     QDir::toNativeSeparators(m_cli.path(QStringLiteral("cierre-7.json"))));
+        QCOMPARE(m_server.messages().size(), antes + 1);
+
+        const QJsonObject registro = lee(m_cli.path(QStringLiteral("cierre-7.json")));
+        QCOMPARE(registro.value(QStringLiteral("fallidos")).toInt(), 1);
+        QCOMPARE(registro.value(QStringLiteral("periodo")).toInt(), 7);
+        const QJsonArray pasos = registro.value(QStringLiteral("pasos")).toArray();
+        QCOMPARE(pasos.size(), 4);
+        const QStringList nombres{"Póliza", "Comparativo", "Recibo por correo", "Póliza de 1999"};
+        const QList<QStringList> archivos{{"poliza 7.pdf"}, {"comparativo.xls"}, {}, {}};
+        for (int i = 0; i < 4; ++i) {
+            const QJsonObject paso = pasos.at(i).toObject();
+            QCOMPARE(paso.value(QStringLiteral("paso")).toString(), nombres.at(i));
+            QCOMPARE(paso.value(QStringLiteral("resultado")).toString(),
+                     i < 3 ? QStringLiteral("correcto") : QStringLiteral("fallido"));
+            QVERIFY(paso.value(QStringLiteral("segundos")).toDouble() >= 0);
+            const QJsonArray escritos = paso.value(QStringLiteral("archivos")).toArray();
+            QCOMPARE(escritos.size(), archivos.at(i).size());
+            for (int f = 0; f < escritos.size(); ++f) {
+                const QJsonObject e = escritos.at(f).toObject();
+                const QString path = m_cli.path(archivos.at(i).at(f));
+                QCOMPARE(e.value(QStringLiteral("archivo")).toString(), path);
+                QVERIFY(QFileInfo(path).size() > 0);
+                QCOMPARE(e.value(QStringLiteral("bytes")).toInteger(), QFileInfo(path).size());
+            }
+        }
+        // The placeholder filled the period into the file's name, one word.
+        QCOMPARE(
+            pasos.at(0).toObject().value(QStringLiteral("opciones")).toArray().last().toString(),
+            QStringLiteral("poliza 7.pdf"));
+        const QJsonObject correo = pasos.at(2).toObject();
+        QVERIFY(correo.value(QStringLiteral("salida"))
+                    .toArray()
+                    .last()
+                    .toString()
+                    .contains(QStringLiteral("Enviados: 1, no enviados: 0.")));
+        const QJsonObject fallido = pasos.at(3).toObject();
+        QCOMPARE(fallido.value(QStringLiteral("codigo")).toInt(), 1);
+        QCOMPARE(fallido.value(QStringLiteral("mensajes")).toArray().first().toString(),
+                 QStringLiteral("El reporte no puede ser generado, no se encontro información."));
+        QVERIFY(!QFileInfo::exists(m_cli.path(QStringLiteral("vieja.pdf"))));
+    }
+
+    // Without the failing step the close ends with 0, under its own plan and record names.
+    void todoCorrecto()
+    {
+        QVERIFY(escribe(m_cli.path(QStringLiteral("plan-quincena.ini")), kPasos));
+        const CliRun run = m_cli.run(cierre({"--periodo", "7", "--plan", "plan-quincena.ini",
+                                             "--registro", "registro.json"}),
+                                     kPassword);
+        QVERIFY2(run.exitCode == 0, qPrintable(run.out + run.err));
+        const QJsonObject registro = lee(m_cli.path(QStringLiteral("registro.json")));
+        QCOMPARE(registro.value(QStringLiteral("fallidos")).toInt(), 0);
+        QCOMPARE(registro.value(QStringLiteral("pasos")).toArray().size(), 3);
+    }
+
+    // A plan with a fault runs nothing and writes no record: exit 2 and the line.
+    void planConFalla_data()
+    {
+        QTest::addColumn<QByteArray>("plan");
+        QTest::addColumn<QString>("err");
+        QTest::newRow("orden desconocida")
+            << QByteArray("[Uno]\norden=nomina\nopciones=--pdf a.pdf\n")
+            << "cierre.ini, línea 1: el paso «Uno» pide una orden que no se puede usar aquí: "
+               "«nomina».";
+        QTest::newRow("cierre dentro del cierre")
+            << QByteArray("[Uno]\norden=cierre\n")
+            << "cierre.ini, línea 1: el paso «Uno» pide una orden que no se puede usar aquí: "
+               "«cierre».";
+        QTest::newRow("sin orden") << QByteArray("; nada\n[Uno]\nopciones=--pdf a.pdf\n")
+                                   << "cierre.ini, línea 2: el paso «Uno» no tiene orden=.";
+        QTest::newRow("valor que el cierre no tiene")
+            << QByteArray("[Uno]\norden=nomina-reportes\nopciones=--reporte 2 --ayo {ayo}\n")
+            << "cierre.ini, línea 1: el paso «Uno» usa {ayo}, que el cierre no tiene (se da con "
+               "--ayo).";
+        QTest::newRow("clave desconocida") << QByteArray("[Uno]\norden=pasivo\nsalida=a.pdf\n")
+                                           << "cierre.ini, línea 3: clave desconocida «salida».";
+        QTest::newRow("sin pasos")
+            << QByteArray("; vacío\n") << "cierre.ini, línea 2: el plan no tiene pasos.";
+    }
+    void planConFalla()
+    {
+        QFETCH(QByteArray, plan);
+        QFETCH(QString, err);
+        QVERIFY(escribe(m_cli.path(QStringLiteral("cierre.ini")), plan));
+        QFile::remove(m_cli.path(QStringLiteral("cierre-8.json")));
+        const CliRun run = m_cli.run(cierre({"--periodo", "8"}), kPassword);
+        QCOMPARE(run.err, err + QLatin1Char('\n'));
+        QCOMPARE(run.out, QString());
+        QCOMPARE(run.exitCode, 2);
+        QVERIFY(!QFileInfo::exists(m_cli.path(QStringLiteral("cierre-8.json"))));
+    }
+
+    void sinPlan()
+    {
+        const CliRun run =
+            m_cli.run(cierre({"--periodo", "8", "--plan", "no-existe.ini"}), kPassword);
+        QCOMPARE(run.exitCode, 2);
+        QVERIFY2(run.err.startsWith(QStringLiteral("No se pudo leer el plan del cierre ")),
+                 qPrintable(run.err));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCliCierre)
+#include "tst_cli_cierre.moc"
