@@ -262,6 +262,25 @@ private slots:
         QVERIFY(!QFileInfo::exists(m_cli.path(QStringLiteral("vacio.pdf"))));
     }
 
+    // The usage lists the verb with its options and who may run it.
+    void help()
+    {
+        const CliRun help = m_cli.run({"--help"});
+        QCOMPARE(help.exitCode, 0);
+        QString text;
+        bool in = false;
+        for (const QString &line : help.out.split(QLatin1Char('\n'))) {
+            if (line.startsWith(QLatin1String("  ")) && !line.startsWith(QLatin1String("   ")))
+                in = line.startsWith(QLatin1String("  horas "));
+            if (in)
+                text += line.simplified() + QLatin1Char(' ');
+        }
+        for (const char *part : {"--reporte-por horario|horario-cc|centro|puesto",
+                                 "--imprimir detalle|total|departamento", "(--pdf ARCHIVO | --csv)",
+                                 "(--usuario con el permiso F1, Horas Laboradas, y --empresas)"})
+            QVERIFY2(text.contains(QString::fromUtf8(part)), qPrintable(text));
+    }
+
     // The "Horas Laboradas" button's permission (F1): a user without it gets nothing.
     void permiso()
     {
