@@ -4,6 +4,7 @@
 // anything is sent, the period lists in text order, and the print itself with
 // its groups and totals checked against the stored payroll lines.
 
+#include "core/AppData.h"
 #include "core/Messages.h"
 #include "folders/horas/HorasLaboradas.h"
 #include "output/report/ReportPresenter.h"
@@ -380,6 +381,40 @@ private slots:
         const QString page = shown.firstPageTexts.join(QLatin1Char('\n'));
         QVERIFY(page.contains(QStringLiteral("HORAS LABORADAS")));
         QVERIFY(page.contains(QStringLiteral("Periodos del 1 al 6")));
+    }
+
+    // The session's header on every page, as held but printed without its
+    // blanks; a quote in it stays text; an empty RFC leaves no label behind.
+    void encabezado()
+    {
+        appData().oEncabezadoNombre = QStringLiteral("  Horas D'Angelo, S.A.   ");
+        appData().oEncabezadoRFC = QStringLiteral("   ");
+        appData().oEncabezadoRP = QStringLiteral("Y5412345109 ");
+        const P p = con([](P &x) { x.orden = P::Orden::Nombre; });
+        const ReportVariables v = HorasLaboradas::variables(p);
+        QStringList names;
+        for (const ReportVariable &var : v)
+            names << var.category + QLatin1Char('.') + var.name + QLatin1Char('=') + var.value;
+        QCOMPARE(names, (QStringList{"ZUNT.Nombre.Empresa='  Horas D''Angelo, S.A.   '",
+                                     "ZUNT.RFC.Empresa='   '", "ZUNT.RP.Empresa='Y5412345109 '",
+                                     "REPORTE.Ayo='2024'", "REPORTE.TipoNomina='04 Quincenal'",
+                                     "REPORTE.PeriodoDe='1'", "REPORTE.PeriodoA='6'",
+                                     "REPORTE.Orden='Nombre'"}));
+        ScopedMessageRecorder recorder;
+        RecordingReportPresenter presenter;
+        ScopedReportPresenter scoped(&presenter);
+        const bool shown = HorasLaboradas::imprimeReporte(p);
+        appData().oEncabezadoNombre.reset();
+        appData().oEncabezadoRFC.reset();
+        appData().oEncabezadoRP.reset();
+        QVERIFY(shown);
+        const QStringList texts = presenter.previews.first().firstPageTexts;
+        QVERIFY2(texts.contains(QStringLiteral("Horas D'Angelo, S.A.")),
+                 qPrintable(texts.join('|')));
+        QVERIFY(texts.contains(QStringLiteral("Registro patronal: Y5412345109")));
+        QVERIFY(texts.join(QLatin1Char('|')).contains(QStringLiteral("Ordenado por Nombre")));
+        QVERIFY(!texts.join(QLatin1Char('|')).contains(QStringLiteral("RFC:")));
+        QVERIFY(texts.join(QLatin1Char('|')).contains(QStringLiteral("Página 1 de ")));
     }
 
     void fallida()
