@@ -167,9 +167,8 @@ int verbHoras(const QStringList &args)
     p.reportePor = static_cast<P::ReportePor>(*r);
     p.imprimir = static_cast<P::Imprimir>(*i + 1);
     p.orden = static_cast<P::Orden>(*o + 1);
-    // The check box is usable only once a grouping by cost centre enabled it.
-    if (desglozado && !HorasLaboradas::desglozadoHabilitado(p.reportePor, false) &&
-        p.reportePor != P::ReportePor::Puesto)
+    // The check box is usable only with the groupings by cost centre or position.
+    if (desglozado && !HorasLaboradas::desglozadoHabilitado(p.reportePor, true))
         return Cli::usage(
             QStringLiteral("--desglozado solo se usa con --reporte-por centro o puesto."));
     p.desglozado = desglozado;
