@@ -1,0 +1,284 @@
+#include "folders/horas/HorasLaboradas.h"
+
+#include "core/AppData.h"
+#include "core/Messages.h"
+#include "folders/recibos/Recibos.h"
+#include "gateway/TSQLQuery.h"
+#include "gateway/mdlNomina.h"
+#include "output/report/EncabezadoReporte.h"
+
+#include <algorithm>
+
+namespace HorasLaboradas {
+namespace {
+
+// The session's gateway; a stand-in keeps the actions usable before the login
+// made one (the gateway keeps no state of its own).
+const mdlNomina &nomina()
+{
+    static const mdlNomina standIn{};
+    return appData().oNomina ? *appData().oNomina : standIn;
+}
+
+bool numerico(const QVariant &v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Numbers by value, everything else as trimmed text; null first.
+int compara(const QVariant &a, const QVariant &b)
+{
+    if (a.isNull() || b.isNull())
+        return a.isNull() == b.isNull() ? 0 : (a.isNull() ? -1 : 1);
+    if (numerico(a) && numerico(b)) {
+        const double x = a.toDouble();
+        const double y = b.toDouble();
+        return x < y ? -1 : (y < x ? 1 : 0);
+    }
+    return QString::compare(a.toString().trimmed(), b.toString().trimmed());
+}
+
+} // namespace
+
+bool desglozadoHabilitado(P::ReportePor reportePor, bool actual)
+{
+    switch (reportePor) {
+    case P::ReportePor::Horario:
+    case P::ReportePor::HorarioYCentro:
+        return false;
+    case P::ReportePor::Centro:
+        return true;
+    case P::ReportePor::Puesto:
+        break;
+    }
+    return actual;
+}
+
+bool ordenHabilitado(P::Imprimir imprimir)
+{
+    return imprimir == P::Imprimir::Detalle;
+}
+
+QString plantilla(P::Imprimir imprimir, P::ReportePor reportePor)
+{
+    // Rows: Detalle, Total General, Total Por Departamento; columns: the
+    // "Reporte por" radios. The last two of the third row are spelt
+    // "CentroCostoslx", as the files have always been named.
+    static const char *const nombres[3][4] = {
+        {"horasLaboradasDetallexHorario.fr3", "horasLaboradasDetallexHorarioyCC.fr3",
+         "horasLaboradasDetallexCC.fr3", "horasLaboradasDetallexPuesto.fr3"},
+        {"horasLaboradasTotalGeneral.fr3", "horasLaboradasTotalGeneralxHorarioyCC.fr3",
+         "horasLaboradasTotalGeneralxCC.fr3", "horasLaboradasTotalGeneralxPuesto.fr3"},
+        {"horasLaboradasCentroCostosxHorario.fr3", "horasLaboradasCentroCostosxHorarioyCC.fr3",
+         "horasLaboradasCentroCostoslxCC.fr3", "horasLaboradasCentroCostoslxPuesto.fr3"},
+    };
+    return QLatin1String(nombres[int(imprimir) - 1][int(reportePor)]);
+}
+
+QStringList plantillas()
+{
+    QStringList all;
+    for (const P::Imprimir i :
+         {P::Imprimir::Detalle, P::Imprimir::TotalGeneral, P::Imprimir::TotalDepartamento}) {
+        for (const P::ReportePor r : {P::ReportePor::Horario, P::ReportePor::HorarioYCentro,
+                                      P::ReportePor::Centro, P::ReportePor::Puesto})
+            all.append(plantilla(i, r));
+    }
+    return all;
+}
+
+QStringList ayos()
+{
+    return Recibos::ayos();
+}
+
+QStringList tiposNomina(const QString &ayo)
+{
+    return Recibos::tiposNomina(ayo);
+}
+
+QStringList periodos(const QString &ayo, const QString &tipoNomina)
+{
+    QStringList items = Recibos::periodos(ayo, tipoNomina);
+    // The page's period lists are sorted lists: text order, "10" before "2".
+    std::sort(items.begin(), items.end());
+    return items;
+}
+
+ParametrosHorasLaboradas filtroInicial()
+{
+    P p;
+    p.ayo = ayos().value(0);
+    p.tipoNomina = tiposNomina(p.ayo).value(0);
+    p.periodoDe = periodos(p.ayo, p.tipoNomina).value(0);
+    p.periodoA = p.periodoDe;
+    return p;
+}
+
+Argumentos argumentos(const P &p)
+{
+    Argumentos a;
+    a.tipoNomina = p.tipoNomina.left(2);
+    a.periodo1 = p.periodoDe;
+    a.periodo2 = p.periodoA;
+    a.ayo = p.ayo;
+    a.orden1 = QString::number(int(p.imprimir));
+    a.orden2 = QString::number(int(p.orden));
+    a.detalle = p.imprimir == P::Imprimir::Detalle ? QStringLiteral("S") : QStringLiteral("N");
+    // The breakdown into direct and indirect labour is not printed yet.
+    a.manoObra = QStringLiteral("N");
+    return a;
+}
+
+QString tituloAtencion()
+{
+    return QStringLiteral("Atención!!!");
+}
+
+QString mensajeSinAyo()
+{
+    return QStringLiteral("Debe indicar un año a consultar.");
+}
+
+QString mensajeSinTipo()
+{
+    return QStringLiteral("Debe indicar un tipo de nómina.");
+}
+
+QString mensajeSinPeriodo()
+{
+    return QStringLiteral("Debe indicar un periodo de inicio.");
+}
+
+QString mensajeSinDatos()
+{
+    return QStringLiteral("El reporte no puede ser generado, no se encontro información.");
+}
+
+QString revisa(const P &p)
+{
+    if (p.ayo.trimmed().isEmpty())
+        return mensajeSinAyo();
+    if (p.tipoNomina.isEmpty())
+        return mensajeSinTipo();
+    if (p.periodoDe.isEmpty())
+        return mensajeSinPeriodo();
+    return QString();
+}
+
+QStringList columnasGrupo(P::Imprimir imprimir, P::ReportePor reportePor)
+{
+    QStringList columnas{QStringLiteral("empresa")};
+    switch (reportePor) {
+    case P::ReportePor::Horario:
+        columnas << QStringLiteral("horario");
+        break;
+    case P::ReportePor::HorarioYCentro:
+        columnas << QStringLiteral("horario") << QStringLiteral("centro");
+        break;
+    case P::ReportePor::Centro:
+        columnas << QStringLiteral("centro");
+        break;
+    case P::ReportePor::Puesto:
+        columnas << QStringLiteral("puesto");
+        break;
+    }
+    if (imprimir == P::Imprimir::TotalDepartamento)
+        columnas << QStringLiteral("departamento");
+    return columnas;
+}
+
+Lista lista(const P &p)
+{
+    const Argumentos a = argumentos(p);
+    mdlNomina::Query query =
+        nomina().obtenHorasLaboradas(a.tipoNomina, a.periodo1, a.periodo2, a.ayo, a.orden1,
+                                     a.orden2, a.detalle, a.manoObra, a.centros, a.salto);
+    Lista l;
+    if (!query) {
+        l.fallo = query.failed();
+        return l;
+    }
+    l.columnas = query->FieldNames();
+    l.filas = query->allRows();
+    query->Close();
+
+    QList<int> claves;
+    for (const QString &columna : columnasGrupo(p.imprimir, p.reportePor)) {
+        const int i = l.columnas.indexOf(columna);
+        if (i >= 0)
+            claves.append(i);
+    }
+    std::stable_sort(l.filas.begin(), l.filas.end(), [&](const Row &x, const Row &y) {
+        for (const int i : claves) {
+            const int c = compara(x.value(i), y.value(i));
+            if (c != 0)
+                return c < 0;
+        }
+        return false;
+    });
+    return l;
+}
+
+QString nombreOrden(P::Orden orden)
+{
+    switch (orden) {
+    case P::Orden::Codigo:
+        return QStringLiteral("Código");
+    case P::Orden::Nombre:
+        return QStringLiteral("Nombre");
+    case P::Orden::Puesto:
+        return QStringLiteral("Puesto");
+    case P::Orden::DepartamentoCodigo:
+        return QStringLiteral("Departamento y  Código");
+    case P::Orden::SupervisorNombre:
+        return QStringLiteral("Depto. Supervisor y nombre");
+    case P::Orden::SupervisorCodigo:
+        return QStringLiteral("Depto. Supervisor y código");
+    }
+    return QString();
+}
+
+ReportVariables variables(const P &p)
+{
+    using EncabezadoReporte::texto;
+    const QString categoria = QStringLiteral("REPORTE");
+    return EncabezadoReporte::variables(EncabezadoReporte::Registro::RP,
+                                        EncabezadoReporte::Blancos::ComoEstan) +
+           ReportVariables{
+               {categoria, QStringLiteral("Ayo"), texto(p.ayo)},
+               {categoria, QStringLiteral("TipoNomina"), texto(p.tipoNomina)},
+               {categoria, QStringLiteral("PeriodoDe"), texto(p.periodoDe)},
+               {categoria, QStringLiteral("PeriodoA"), texto(p.periodoA)},
+               {categoria, QStringLiteral("Orden"), texto(nombreOrden(p.orden))},
+           };
+}
+
+bool imprimeReporte(const P &p)
+{
+    const QString mensaje = revisa(p);
+    if (!mensaje.isEmpty()) {
+        MsgInfo(mensaje);
+        return false;
+    }
+    const Lista l = lista(p);
+    if (l.fallo)
+        return false; // the failure has been shown; it is not "no data"
+    if (l.filas.isEmpty()) {
+        MsgStop(mensajeSinDatos(), tituloAtencion());
+        return false;
+    }
+    return GeneraFastReports(plantilla(p), std::nullopt, ReportSource(l.columnas, l.filas), false,
+                             variables(p));
+}
+
+} // namespace HorasLaboradas
