@@ -18,9 +18,13 @@
 #include "ui/FormKit.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QGroupBox>
+#include <QImage>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QPushButton>
+#include <QSet>
 #include <QTabWidget>
 #include <QTest>
 
@@ -120,6 +124,26 @@ private slots:
     }
 
     void cleanupTestCase() { m_session.reset(); }
+
+    // The page, loaded, draws itself whole; with QUELVARO_SNAPSHOTS a picture
+    // of it is left there, for looking at it.
+    void snapshot()
+    {
+        elige(kUnEmpleo);
+        const QPixmap picture = m_tabs->grab();
+        const QImage image = picture.toImage();
+        QSet<QRgb> colours;
+        for (int y = 0; y < image.height(); y += 7) {
+            for (int x = 0; x < image.width(); x += 7)
+                colours.insert(image.pixel(x, y));
+        }
+        QVERIFY2(colours.size() > 3, "the page drew nothing");
+        const QString folder = qEnvironmentVariable("QUELVARO_SNAPSHOTS");
+        if (!folder.isEmpty()) {
+            QVERIFY(QDir().mkpath(folder));
+            QVERIFY(picture.save(QDir(folder).filePath(QStringLiteral("TFldKardex.png"))));
+        }
+    }
 
     void controls_data()
     {
