@@ -275,6 +275,31 @@ private slots:
         QCOMPARE(m_messages.count(), 0);
     }
 
+    // No people in the chosen companies: the list stays empty and nothing
+    // else is asked but the years.
+    void sinTrabajadores()
+    {
+        cleanup();
+        TestSession::useKey(9999);
+        m_session->takeStatements();
+        abre();
+        QCOMPARE(control<ArrayBrowse>("arrayKardex")->rowCount(), 0);
+        const QStringList sent = m_session->takeStatements();
+        QCOMPARE(sent.size(), 2);
+        QCOMPARE(sent.at(0), QStringLiteral(" EXEC QuelvaroKardexGetEmployees @llave =  9999"));
+        QVERIFY(sent.at(1).startsWith(QStringLiteral(" SELECT DISTINCT cast(ayo_operacion")));
+        for (const QString &name : kCampos)
+            QVERIFY2(texto(name).isEmpty(), qPrintable(name));
+        QVERIFY(control("grpNomina")->isVisible());
+        // Printing names the missing person.
+        RecordingReportPresenter presenter;
+        ScopedReportPresenter scoped(&presenter);
+        control<QPushButton>("oBtnImprimeKardex")->click();
+        QCOMPARE(presenter.previews.size(), 0);
+        QCOMPARE(m_messages.count(), 1);
+        QCOMPARE(m_messages.last().text, Kardex::mensajeSinTrabajador());
+    }
+
     // A person the database no longer gives: every field empty.
     void sinDatos()
     {
