@@ -10,7 +10,9 @@
 #include <QDate>
 #include <QDateTime>
 
+#include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace Kardex {
@@ -247,51 +249,43 @@ ReportVariables variables(const Periodo &periodo, bool detalle)
 bool imprimeKardex(const QString &afiliacion, const Periodo &p, bool detalle)
 {
     const mdlRH &g = rh();
-    std::vector<std::unique_ptr<TSQLQuery>> abiertas;
-    bool fallo = false;
-    const auto guarda = [&](Gateway::Status status, std::unique_ptr<TSQLQuery> query) {
-        fallo = fallo || status.failed();
-        abiertas.push_back(std::move(query));
-    };
-    {
-        mdlRH::ByUse r = g.obtenDatosTrabajadorKardex(kReporte, afiliacion);
-        guarda(r, std::move(r.query));
-    }
-    {
-        mdlRH::ByUse r = g.obtenTrabajadoresKardexAvisosImss(kReporte, afiliacion, p.mesIni,
-                                                             p.mesFin, p.ayoIni, p.ayoFin);
-        guarda(r, std::move(r.query));
-    }
-    {
-        mdlRH::ByUse r = g.obtenTrabajadoresKardexIdiomas(kReporte, afiliacion);
-        guarda(r, std::move(r.query));
-    }
-    {
-        mdlRH::ByUse r = g.obtenTrabajadoresKardexNivelEstudios(kReporte, afiliacion);
-        guarda(r, std::move(r.query));
-    }
-    {
-        mdlRH::ByUse r = g.obtenTrabajadoresKardexCursos(kReporte, afiliacion);
-        guarda(r, std::move(r.query));
-    }
-    const std::pair<const char *, const char *> pagos[] = {
-        {"T", "Det"}, {"V", "Det"}, {"A", "Det"}, {"T", "Tot"}};
-    for (const auto &[filtro, det] : pagos) {
-        mdlRH::Pagos r = g.obtenTrabajadoresKardexPagos(
+    using Resultado = std::pair<bool, std::unique_ptr<TSQLQuery>>; // failed, the query
+    const auto resultado = [](auto &&r) { return Resultado(r.failed(), std::move(r.query)); };
+    const auto pagos = [&](const char *filtro, const char *det) {
+        return resultado(g.obtenTrabajadoresKardexPagos(
             kReporte, afiliacion, p.mesIni, p.mesFin, p.ayoIni, p.ayoFin,
-            QString::fromLatin1(filtro), QString::fromLatin1(det));
-        guarda(r, std::move(r.query));
-    }
+            QString::fromLatin1(filtro), QString::fromLatin1(det)));
+    };
+    // The nine data sets in the template's order.
+    const std::function<Resultado()> pedidos[] = {
+        [&] { return resultado(g.obtenDatosTrabajadorKardex(kReporte, afiliacion)); },
+        [&] {
+            return resultado(g.obtenTrabajadoresKardexAvisosImss(kReporte, afiliacion, p.mesIni,
+                                                                 p.mesFin, p.ayoIni, p.ayoFin));
+        },
+        [&] { return resultado(g.obtenTrabajadoresKardexIdiomas(kReporte, afiliacion)); },
+        [&] { return resultado(g.obtenTrabajadoresKardexNivelEstudios(kReporte, afiliacion)); },
+        [&] { return resultado(g.obtenTrabajadoresKardexCursos(kReporte, afiliacion)); },
+        [&] { return pagos("T", "Det"); },
+        [&] { return pagos("V", "Det"); },
+        [&] { return pagos("A", "Det"); },
+        [&] { return pagos("T", "Tot"); },
+    };
 
+    std::vector<std::unique_ptr<TSQLQuery>> abiertas;
     const auto cierra = [&] {
         for (const auto &query : abiertas)
             if (query)
                 query->Close();
     };
-    // A failed query was shown already; half a card is not printed.
-    if (fallo) {
-        cierra();
-        return false;
+    for (const auto &pedido : pedidos) {
+        Resultado r = pedido();
+        abiertas.push_back(std::move(r.second));
+        // The failure was shown already; half a card is not printed, nor more failures asked for.
+        if (r.first) {
+            cierra();
+            return false;
+        }
     }
     if (!abiertas.front()) {
         cierra();

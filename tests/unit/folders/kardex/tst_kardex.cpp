@@ -509,6 +509,19 @@ private slots:
         QCOMPARE(v.last(), (Report::TemplateVariable{"ZUNT", "Detalle", detalle ? "1" : "0"}));
     }
 
+    // A query that fails stops the card at once: one message (the
+    // connection's), nothing more asked, nothing printed.
+    void consultaFallida()
+    {
+        RecordingReportPresenter presenter;
+        ScopedReportPresenter scoped(&presenter);
+        appData().oLlaveTemporal = QStringLiteral("x1"); // no number: the statement is refused
+        QVERIFY(!Kardex::imprimeKardex(unEmpleo(), Kardex::Periodo{1, 12, 2024, 2024}, true));
+        QCOMPARE(presenter.previews.size(), 0);
+        QCOMPARE(m_session->takeStatements(), QStringList());
+        QCOMPARE(m_messages.count(), 1);
+    }
+
     // The print button's refusals, each with its message and nothing printed.
     void rechazos_data()
     {
