@@ -14,8 +14,11 @@
 #include "ui/FormKit.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QImage>
 #include <QPointer>
 #include <QPushButton>
+#include <QSet>
 #include <QTest>
 
 namespace {
@@ -57,6 +60,27 @@ private slots:
         QVERIFY(m_session->choose(34567, {1, 3}));
     }
     void cleanup() { m_session.reset(); }
+
+    // The window draws itself whole; with QUELVARO_SNAPSHOTS a picture of it is
+    // left in that folder, for looking at it.
+    void snapshot()
+    {
+        frmMovimientosCFDI form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        const QImage image = form.grab().toImage();
+        QSet<QRgb> colours;
+        for (int y = 0; y < image.height(); y += 7) {
+            for (int x = 0; x < image.width(); x += 7)
+                colours.insert(image.pixel(x, y));
+        }
+        QVERIFY2(colours.size() > 3, "the window drew nothing");
+        const QString folder = qEnvironmentVariable("QUELVARO_SNAPSHOTS");
+        if (!folder.isEmpty()) {
+            QVERIFY(QDir().mkpath(folder));
+            QVERIFY(image.save(QDir(folder).filePath(QStringLiteral("frmMovimientosCFDI.png"))));
+        }
+    }
 
     void controls_data()
     {

@@ -240,6 +240,23 @@ private slots:
                       QStringLiteral("El Reporte no puede ser generado, no se encontro "
                                      "información.")}}));
     }
+
+    // A query the database refuses is its own message, never "nothing to print".
+    void consultaFallida()
+    {
+        TestSession s;
+        s.installTemplates({"recibosCFDITodos.fr3"});
+        QVERIFY(s.choose(kKey, {1}));
+        QCOMPARE(s.stored(QStringLiteral("DROP TABLE recibos_cfdi")), RowSet());
+        ScopedMessageRecorder messages;
+        RecordingReportPresenter presenter;
+        ScopedReportPresenter scoped(&presenter);
+        QVERIFY(!M::Reportes(periodo9(P::Reporte::Todos)));
+        QCOMPARE(presenter.previews.size(), 0);
+        QCOMPARE(messages.count(), 1);
+        QVERIFY2(!messages.last().text.contains(QStringLiteral("no se encontro")),
+                 qPrintable(messages.last().text));
+    }
 };
 
 QTEST_MAIN(TestMovimientosCfdi)

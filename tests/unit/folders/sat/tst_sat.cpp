@@ -323,6 +323,27 @@ private slots:
                           generados({file})}}));
     }
 
+    // A listing the database refuses leaves its company without a file and
+    // says so; it is not taken for a company without employees.
+    void consultaFallida()
+    {
+        TestSession s;
+        QVERIFY(s.choose(kKey.toInt(), {1}));
+        QCOMPARE(s.stored(QStringLiteral("DROP TABLE empleados")), RowSet());
+        ScopedMessageRecorder messages;
+        const Sat::Resultado r = Sat::generaArchivos(ParametrosSat(), kDia);
+        QCOMPARE(r.archivos, QStringList());
+        QVERIFY(!r.completo);
+        QCOMPARE(archivosTxt(s), QStringList());
+        QCOMPARE(messages.count(), 2); // the database's refusal, then the folder's
+        QCOMPARE(messages.last(),
+                 (MessageRecorder::Entry{
+                     MsgKind::Stop, Sat::tituloAtencion(),
+                     Sat::mensajeSinInformacion() +
+                         QStringLiteral("\rLa empresa 1 (RFC «CVB050314K22»): la consulta de sus "
+                                        "empleados falló.")}));
+    }
+
     // Values that carry the separator or line breaks stay inside their field.
     void valoresConSeparadores()
     {
