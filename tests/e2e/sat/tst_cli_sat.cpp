@@ -7,6 +7,8 @@
 
 #include "support/CliRunner.h"
 
+#include "demo/Sqlite.h"
+
 #include <QDir>
 #include <QProcess>
 #include <QRegularExpression>
@@ -136,6 +138,41 @@ private slots:
         }
         QVERIFY2(ref.open(QIODevice::ReadOnly), qPrintable(ref.fileName()));
         QCOMPARE(text, QString::fromUtf8(ref.readAll()));
+    }
+
+    // A company whose RFC is no RFC gets no file and fails the run; the
+    // files of the others are written and printed.
+    void rfcRechazado()
+    {
+        CliRunner cli;
+        QDir(cli.dir()).mkpath(QStringLiteral("FReports"));
+        QVERIFY(QFile::copy(QStringLiteral(QUELVARO_SOURCE_DIR "/FReports/ListadoSatPP.fr3"),
+                            cli.path(QStringLiteral("FReports/ListadoSatPP.fr3"))));
+        {
+            sqlite3 *raw = nullptr;
+            QCOMPARE(
+                sqlite3_open_v2(
+                    QFile::encodeName(cli.path(QStringLiteral("quelvaro-demo.db"))).constData(),
+                    &raw, SQLITE_OPEN_READWRITE, nullptr),
+                SQLITE_OK);
+            const SqliteDb db(raw);
+            QCOMPARE(sqlite3_exec(raw,
+                                  "UPDATE empresas SET rfc_empresa = '../SHC12' WHERE empresa = 3",
+                                  nullptr, nullptr, nullptr),
+                     SQLITE_OK);
+        }
+        const CliRun run = cli.run(session(QStringLiteral("1,3")), kPassword);
+        QCOMPARE(run.exitCode, 1);
+        const QString txt = cli.path(QStringLiteral("CVB050314K2230062024_01.TXT"));
+        QCOMPARE(run.out,
+                 txt + '\n' + cli.path(QStringLiteral("CVB050314K2230062024_01.PDF")) + '\n');
+        QCOMPARE(run.err,
+                 QStringLiteral("No hay información a procesar.\nLa empresa 3 (RFC «../SHC12») no "
+                                "tiene un RFC válido; no se generó su archivo.\n\nSe generaron "
+                                "los archivos: \n%1\n\n")
+                     .arg(txt));
+        QCOMPARE(written(cli),
+                 (QStringList{"CVB050314K2230062024_01.PDF", "CVB050314K2230062024_01.TXT"}));
     }
 
     // Nothing is written when the run is refused, cancelled or misused.
