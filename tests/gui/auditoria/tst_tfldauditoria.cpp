@@ -9,6 +9,7 @@
 #include "support/TestSession.h"
 
 #include "app/FolderRegistry.h"
+#include "app/TFrmMainMaster.h"
 #include "core/Messages.h"
 #include "core/Platform.h"
 #include "core/SessionFormat.h"
@@ -58,6 +59,18 @@ QStringList messages(const MessageRecorder &recorder)
                     e.title + QLatin1Char('|') + e.text.left(40));
     return list;
 }
+
+// A main window with nothing but its tab strip.
+class MainWindow : public TFrmMainMaster
+{
+public:
+    MainWindow()
+    {
+        auto *tabs = new QTabWidget(this);
+        setCentralWidget(tabs);
+        setFolderControl(tabs);
+    }
+};
 
 } // namespace
 
@@ -141,6 +154,20 @@ private slots:
             p.tipoNomina = QStringLiteral("01 Semanal").leftJustified(48);
             return p;
         }());
+    }
+
+    // The main window opens the page by its name, once; closed, it comes back anew.
+    void openedByName()
+    {
+        MainWindow window;
+        TFormFolder *first = window.OpenFolderPage(QStringLiteral("Auditoria"));
+        QVERIFY(qobject_cast<TFldAuditoria *>(first));
+        QCOMPARE(window.OpenFolderPage(QStringLiteral("AUDITORIA")), first);
+        QCOMPARE(window.oFolder()->count(), 1);
+        QCOMPARE(window.oFolder()->tabText(0), QStringLiteral(" Auditoría de Sueldos"));
+        window.CloseTab(0);
+        QCOMPARE(window.oFolder()->count(), 0);
+        QVERIFY(qobject_cast<TFldAuditoria *>(window.OpenFolderPage(QStringLiteral("Auditoria"))));
     }
 
     void creationOrder()

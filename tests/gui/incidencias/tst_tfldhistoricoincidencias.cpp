@@ -8,6 +8,7 @@
 #include "support/TestSession.h"
 
 #include "app/FolderRegistry.h"
+#include "app/TFrmMainMaster.h"
 #include "core/Messages.h"
 #include "folders/incidencias/Incidencias.h"
 #include "folders/incidencias/TFldHistoricoIncidencias.h"
@@ -47,6 +48,18 @@ QStringList messages(const MessageRecorder &recorder)
                     e.title + QLatin1Char('|') + e.text.left(40));
     return list;
 }
+
+// A main window with nothing but its tab strip.
+class MainWindow : public TFrmMainMaster
+{
+public:
+    MainWindow()
+    {
+        auto *tabs = new QTabWidget(this);
+        setCentralWidget(tabs);
+        setFolderControl(tabs);
+    }
+};
 
 } // namespace
 
@@ -120,6 +133,21 @@ private slots:
         p.ayo = QStringLiteral(" 2024");
         p.concepto = QStringLiteral("   30");
         QCOMPARE(m_page->parametros(), p);
+    }
+
+    // The main window opens the page by its name, once; closed, it comes back anew.
+    void openedByName()
+    {
+        MainWindow window;
+        TFormFolder *first = window.OpenFolderPage(QStringLiteral("HistoricoIncidencias"));
+        QVERIFY(qobject_cast<TFldHistoricoIncidencias *>(first));
+        QCOMPARE(window.OpenFolderPage(QStringLiteral("HISTORICOINCIDENCIAS")), first);
+        QCOMPARE(window.oFolder()->count(), 1);
+        QCOMPARE(window.oFolder()->tabText(0), QStringLiteral("Historico de Incidencias\r\n"));
+        window.CloseTab(0);
+        QCOMPARE(window.oFolder()->count(), 0);
+        QVERIFY(qobject_cast<TFldHistoricoIncidencias *>(
+            window.OpenFolderPage(QStringLiteral("HistoricoIncidencias"))));
     }
 
     void creationOrder()
