@@ -133,12 +133,8 @@ int verbAuditoria(const QStringList &args)
         const Auditoria::Consulta c = Auditoria::cargaAuditoriaSueldos(p);
         if (!c.realizada)
             return 1;
+        // The command's end checks that the list reached standard output whole.
         escribeLista(c.filas);
-        const QString fallo = Cli::flushOut();
-        if (!fallo.isEmpty()) {
-            Cli::err() << fallo << Qt::endl;
-            return 1;
-        }
         return 0;
     }
     if (!xls.isEmpty()) {
