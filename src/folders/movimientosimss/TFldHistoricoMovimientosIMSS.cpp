@@ -1,6 +1,7 @@
 #include "folders/movimientosimss/TFldHistoricoMovimientosIMSS.h"
 
 #include "app/FolderRegistry.h"
+#include "folders/sat/TarchivoSAT.h"
 #include "folders/movimientosimss/HistoricoMovimientosIMSS.h"
 #include "ui/ArrayBrowse.h"
 #include "ui/DatePicker.h"
@@ -198,6 +199,10 @@ void TFldHistoricoMovimientosIMSS::BtnBmp1Click()
 
 void registraCarpetaHistoricoMovimientosIMSS()
 {
-    FolderRegistry::registra(QStringLiteral("HistoricoMovimientosIMSS"),
-                             [] { return new TFldHistoricoMovimientosIMSS; });
+    FolderRegistry::registra(QStringLiteral("HistoricoMovimientosIMSS"), [] {
+        auto *page = new TFldHistoricoMovimientosIMSS;
+        // "Archivo SAT" opens the SAT listing window, which lives on its own.
+        page->abreArchivoSat = [](QWidget *parent) { abreArchivoSAT(parent); };
+        return page;
+    });
 }

@@ -12,6 +12,7 @@
 #include "app/TFrmMainMaster.h"
 #include "core/Messages.h"
 #include "folders/movimientosimss/TFldHistoricoMovimientosIMSS.h"
+#include "folders/sat/TarchivoSAT.h"
 #include "output/report/ReportPresenter.h"
 #include "ui/ArrayBrowse.h"
 #include "ui/DatePicker.h"
@@ -394,11 +395,19 @@ private slots:
         QCOMPARE(presenter.previews.size(), 0);
     }
 
-    // "Archivo SAT" calls the hook with the page; unset, it does nothing.
+    // "Archivo SAT" opens the SAT listing window without waiting for it; the
+    // button calls the page's hook with the page.
     void archivoSat()
     {
-        m_session->takeStatements();
         act({"click:oBtnBmp1"});
+        QList<TarchivoSAT *> abiertas;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *sat = qobject_cast<TarchivoSAT *>(w); sat && sat->isVisible())
+                abiertas.append(sat);
+        QCOMPARE(abiertas.size(), 1);
+        abiertas.first()->close();
+        QApplication::processEvents();
+        m_session->takeStatements();
         QWidget *owner = nullptr;
         int calls = 0;
         m_page->abreArchivoSat = [&](QWidget *w) {
