@@ -120,6 +120,6 @@ void registraVerbosEmpleados()
          "                           los empleados del portal de las empresas elegidas en CSV, o\n"
          "                           su nuevo password: su RFC o uno aleatorio de cada uno, que\n"
          "                           se muestra una sola vez (--usuario con el permiso G1,\n"
-         "                           Utilerías Quelvaro, y --empresas)",
+         "                           Utilerias Quelvaro, y --empresas)",
          verbEmpleados});
 }

@@ -201,6 +201,27 @@ private slots:
         QCOMPARE(stored(all), before);
     }
 
+    // The usage text lists the verb and who may run it.
+    void help()
+    {
+        const CliRun run = m_cli.run({QStringLiteral("--help")});
+        QCOMPARE(run.exitCode, 0);
+        QString text;
+        bool in = false;
+        for (const QString &line : run.out.split(QLatin1Char('\n'))) {
+            if (line.startsWith(QLatin1String("  ")) && !line.startsWith(QLatin1String("   ")))
+                in = line.startsWith(QStringLiteral("  empleados "));
+            if (in)
+                text += line.simplified() + QLatin1Char(' ');
+        }
+        QVERIFY2(text.contains(QStringLiteral("[--password rfc|aleatorio (--empleados "
+                                              "EMPRESA:CODIGO,... | --marcados)]")),
+                 qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral(
+                     "(--usuario con el permiso G1, Utilerias Quelvaro, y --empresas)")),
+                 qPrintable(text));
+    }
+
     void usage_data()
     {
         QTest::addColumn<QStringList>("options");

@@ -327,6 +327,7 @@ private slots:
         QVERIFY(window);
         QTest::mouseClick(window->oCheckbox1(), Qt::LeftButton, {}, QPoint(6, 9));
         QTest::mouseClick(window->oCheckbox2(), Qt::LeftButton, {}, QPoint(6, 9));
+        GuiSession::snapshot(window, QStringLiteral("frmNuevoPassword"));
         QCOMPARE(window->oCheckbox1()->isChecked(), false);
         QCOMPARE(window->oCheckbox2()->isChecked(), true);
         QCOMPARE(window->oCheckbox2()->text(), QStringLiteral("Asignar password aleatorio"));
