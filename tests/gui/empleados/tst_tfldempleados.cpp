@@ -18,12 +18,14 @@
 #include "core/Messages.h"
 #include "folders/empleados/Empleados.h"
 #include "folders/empleados/TFldEmpleados.h"
+#include "folders/empleados/TFldOrganigrama.h"
 #include "ui/ArrayBrowse.h"
 #include "ui/FormKit.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
@@ -349,6 +351,33 @@ private slots:
         QCOMPARE(opened, 1);
         // An option is an action: nothing stays chosen in the list.
         QCOMPARE(m_page->oOptionList1()->currentRow(), -1);
+    }
+
+    // The organisation chart shows only its notice and the logo.
+    void organigrama()
+    {
+        QTabWidget tabs;
+        tabs.resize(770, 518);
+        auto *page = new TFldOrganigrama;
+        page->New(&tabs);
+        tabs.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&tabs));
+        QCOMPARE(tabs.tabText(0), QStringLiteral("Organigrama"));
+        auto *group = page->findChild<QGroupBox *>(QStringLiteral("oGroupBox1"));
+        QVERIFY(group);
+        QCOMPARE(group->geometry(), QRect(12, 8, 730, 450));
+        auto *notice = page->findChild<QLabel *>(QStringLiteral("oLabel1"));
+        QVERIFY(notice);
+        QCOMPARE(notice->parentWidget(), group);
+        QCOMPARE(notice->text(), QStringLiteral("Esta opción aún se encuentra en desarrollo, "
+                                                "disculpe las molestias."));
+        QCOMPARE(notice->geometry(), QRect(128, 260, 466, 24));
+        auto *logo = page->findChild<QLabel *>(QStringLiteral("oImage1"));
+        QVERIFY(logo);
+        QCOMPARE(logo->geometry(), QRect(268, 172, 182, 62));
+        QVERIFY(!logo->pixmap().isNull());
+        QVERIFY(!FolderRegistry::existe(QStringLiteral("Organigrama")));
+        GuiSession::snapshot(&tabs, QStringLiteral("TFldOrganigrama"));
     }
 };
 
