@@ -337,6 +337,35 @@ private slots:
         QCOMPARE(window->oCheckbox2()->isChecked(), false);
     }
 
+    // The random box through the window: one password for each marked
+    // employee, shown once; the window closes; the third company's 1001 stays.
+    void randomPassword()
+    {
+        unmarkAll();
+        for (int empresa : {1, 2})
+            doubleClick(position(empresa, 1001));
+        const QString third = QStringLiteral(
+            "select password, fecha_password from drelmo_empleados where empresa = 3 and "
+            "codigo = 1001");
+        const RowSet before = m_session->stored(third);
+        choose(0);
+        auto *window = GuiSession::window<frmNuevoPassword>();
+        QVERIFY(window);
+        QTest::mouseClick(window->oCheckbox2(), Qt::LeftButton, {}, QPoint(6, 9));
+        ScopedMessageRecorder recorder;
+        recorder.scriptAnswers({true});
+        QTest::mouseClick(window->oButton1(), Qt::LeftButton);
+        QCOMPARE(GuiSession::window<frmNuevoPassword>(), nullptr);
+        QCOMPARE(recorder.count(), 2);
+        const MessageRecorder::Entry shown = recorder.last();
+        QCOMPARE(shown.kind, MsgKind::Info);
+        const QStringList lines = shown.text.split(QLatin1Char('\r'));
+        QCOMPARE(lines.size(), 3);
+        QVERIFY(lines.at(1).startsWith(QStringLiteral("1:1001: ")));
+        QVERIFY(lines.at(2).startsWith(QStringLiteral("2:1001: ")));
+        QCOMPARE(m_session->stored(third), before);
+    }
+
     void otherWindows()
     {
         choose(1);

@@ -14,6 +14,7 @@
 #include "folders/empleados/Empleados.h"
 
 #include <QFile>
+#include <QSet>
 #include <QTest>
 
 namespace {
@@ -315,6 +316,35 @@ private slots:
         after.removeIf(assigned);
         expected.removeIf(assigned);
         QCOMPARE(after, expected);
+    }
+
+    // Ten letters and digits without look-alikes, drawn from the random seam.
+    void randomPasswordDraw_data()
+    {
+        QTest::addColumn<int>("step"); // each draw moves this far along the letters
+        QTest::addColumn<QString>("password");
+        QTest::newRow("always the first") << 0 << "AAAAAAAAAA";
+        QTest::newRow("one after another") << 1 << "ABCDEFGHJK";
+        QTest::newRow("every ninth") << 9 << "AKUdnw7GRa";
+    }
+    void randomPasswordDraw()
+    {
+        QFETCH(int, step);
+        QFETCH(QString, password);
+        int draw = 0;
+        QSet<QPair<int, int>> bounds;
+        Platform::setRandom([&draw, &bounds, step](int low, int high) {
+            bounds.insert({low, high});
+            return (draw++ * step) % (high + 1);
+        });
+        QCOMPARE(Administracion::passwordAleatorio(), password);
+        QCOMPARE(bounds, (QSet<QPair<int, int>>{{0, 56}})); // 57 letters and digits
+        Platform::setRandom({});
+        const QString drawn = Administracion::passwordAleatorio();
+        QCOMPARE(drawn.size(), 10);
+        for (const QChar c : drawn)
+            QVERIFY2(c.isLetterOrNumber() && !QStringLiteral("0O1lI").contains(c),
+                     qPrintable(drawn));
     }
 
     void randomPasswordsNotAssigned_data()
