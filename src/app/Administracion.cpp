@@ -155,9 +155,56 @@ bool asignaPassword(const QString &codigos, const QString &nuevo, const QString 
         return false;
     if (!MsgYesNo(QStringLiteral("¿Desea cambiar el password?"), QStringLiteral("Atención!")))
         return false;
-    if (appData().oData)
-        appData().oData->ModificaAdminDrelmoPassword(codigos, *value);
-    return true;
+    return appData().oData && appData().oData->ModificaAdminDrelmoPassword(codigos, *value);
+}
+
+QString passwordAleatorio()
+{
+    static const QString letras =
+        QStringLiteral("ABCDEFGHJKLMNPQRSTUVWXYZabcdefghijkmnopqrstuvwxyz23456789");
+    constexpr int kLongitud = 10;
+    QString password;
+    for (int i = 0; i < kLongitud; ++i)
+        password.append(letras.at(Platform::randomBetween(0, int(letras.size()) - 1)));
+    return password;
+}
+
+PasswordsAsignados asignaPasswordsAleatorios(const QString &codigos)
+{
+    PasswordsAsignados asignados;
+    QStringList empleados;
+    for (const QString &item : codigos.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        if (!item.trimmed().isEmpty())
+            empleados.append(item.trimmed());
+    }
+    if (empleados.isEmpty() || !appData().oData)
+        return asignados;
+    for (const QString &empleado : empleados) {
+        const QString password = passwordAleatorio();
+        // Letters and digits only: the scrambler takes every one of them.
+        const QString clave = (appData().Encrypt ? appData().Encrypt->Encryptedstring(password)
+                                                 : mdlEncrypta().Encryptedstring(password))
+                                  .value_or(QString());
+        if (clave.isEmpty() || !appData().oData->ModificaAdminDrelmoPassword(empleado, clave))
+            return asignados;
+        asignados.lineas.append(empleado + QStringLiteral(": ") + password);
+    }
+    asignados.completo = true;
+    return asignados;
+}
+
+bool asignaPasswordAleatorio(const QString &codigos)
+{
+    if (codigos.trimmed().isEmpty())
+        return false;
+    if (!MsgYesNo(QStringLiteral("¿Desea cambiar el password?"), QStringLiteral("Atención!")))
+        return false;
+    const PasswordsAsignados asignados = asignaPasswordsAleatorios(codigos);
+    if (!asignados.lineas.isEmpty())
+        MsgInfo(QStringLiteral("Anote los nuevos password; no se volverán a mostrar:\r") +
+                    asignados.lineas.join(QLatin1Char('\r')),
+                kTitle);
+    return asignados.completo;
 }
 
 } // namespace Administracion

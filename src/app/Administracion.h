@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -55,5 +56,26 @@ bool guardaOpciones(bool deTodas, bool zunt);
 // password scrambled, or his RFC ("Null"). True when done (the form then closes).
 bool asignaPassword(const QString &codigos, const QString &nuevo, const QString &confirmar,
                     bool usarRFC);
+
+// A new password of letters and digits drawn by Platform::randomBetween, without
+// the look-alikes (0 and O, 1, l and I) so that it can be read out and typed.
+QString passwordAleatorio();
+
+// Each employee of codigos (items separated by commas, "1:1001,3:1002") gets a
+// random password of his own, sent scrambled, one statement each, stopping at the
+// first that fails. The passwords go back to the caller only, to be shown once.
+struct PasswordsAsignados
+{
+    QStringList lineas;    // "1:1001: Ab3kP9xqRt" for each employee assigned, in order
+    bool completo = false; // every employee was assigned
+};
+PasswordsAsignados asignaPasswordsAleatorios(const QString &codigos);
+
+// "Aceptar" with "Asignar password aleatorio": a question, then
+// asignaPasswordsAleatorios; the passwords are shown once, in one information
+// box, to the person who assigns them and kept nowhere. When a statement fails
+// the box still shows those already assigned, so none is lost. True when all
+// were assigned (the form then closes).
+bool asignaPasswordAleatorio(const QString &codigos);
 
 } // namespace Administracion

@@ -38,6 +38,16 @@ void frmNuevoPassword::CreateForm()
                              FormKit::Password);
     m_oCheckbox1 = FormKit::checkBox(group, QStringLiteral("oCheckbox1"),
                                      QStringLiteral("Asignar RFC como password"), 64, 104, 182, 18);
+    m_oCheckbox2 = FormKit::checkBox(group, QStringLiteral("oCheckbox2"),
+                                     QStringLiteral("Asignar password aleatorio"), 64, 82, 182, 18);
+    FormKit::onUserChange(m_oCheckbox1, this, [this] {
+        if (m_oCheckbox1->isChecked())
+            m_oCheckbox2->setChecked(false);
+    });
+    FormKit::onUserChange(m_oCheckbox2, this, [this] {
+        if (m_oCheckbox2->isChecked())
+            m_oCheckbox1->setChecked(false);
+    });
 
     m_oButton1 = FormKit::pushButton(this, QStringLiteral("oButton1"), QStringLiteral("Aceptar"),
                                      24, 152, 122, 34);
@@ -49,6 +59,11 @@ void frmNuevoPassword::CreateForm()
 
 void frmNuevoPassword::Button1Click()
 {
+    if (m_oCheckbox2->isChecked()) {
+        if (Administracion::asignaPasswordAleatorio(m_codigos))
+            close();
+        return;
+    }
     if (Administracion::asignaPassword(m_codigos, m_oEdit1->text(), m_oEdit2->text(),
                                        m_oCheckbox1->isChecked()))
         close();

@@ -7,7 +7,7 @@ class QLineEdit;
 class QPushButton;
 
 // A new self-service password for the employees chosen in the employees folder:
-// typed twice, or each employee's RFC.
+// typed twice, each employee's RFC, or a random one of his own.
 class frmNuevoPassword : public QDialog
 {
     Q_OBJECT
@@ -22,6 +22,9 @@ public:
     QLineEdit *oEdit1() const { return m_oEdit1; }
     QLineEdit *oEdit2() const { return m_oEdit2; }
     QCheckBox *oCheckbox1() const { return m_oCheckbox1; }
+    // "Asignar password aleatorio": a password of its own for each employee,
+    // shown once; ticking it unticks the RFC box and the other way round.
+    QCheckBox *oCheckbox2() const { return m_oCheckbox2; }
     QPushButton *oButton1() const { return m_oButton1; }
     QPushButton *oButton2() const { return m_oButton2; }
 
@@ -36,6 +39,7 @@ private:
     QLineEdit *m_oEdit1 = nullptr;
     QLineEdit *m_oEdit2 = nullptr;
     QCheckBox *m_oCheckbox1 = nullptr;
+    QCheckBox *m_oCheckbox2 = nullptr;
     QPushButton *m_oButton1 = nullptr;
     QPushButton *m_oButton2 = nullptr;
 };

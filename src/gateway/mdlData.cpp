@@ -28,7 +28,7 @@ Gateway::Rows mdlData::ObtenAdminDrelmoEmpleadosActivos(const QVariant &nFiltro)
             .arg("filtro", nFiltro));
 }
 
-void mdlData::ModificaAdminDrelmoPassword(const QString &cCodigos, const QString &cNewPwd) const
+bool mdlData::ModificaAdminDrelmoPassword(const QString &cCodigos, const QString &cNewPwd) const
 {
     StatementBuilder builder(QStringLiteral(
         "exec dbo.ModificaAdminDrelmoPassword '{codigos:trim}','{password:trim}',{key:trim}"));
@@ -39,7 +39,7 @@ void mdlData::ModificaAdminDrelmoPassword(const QString &cCodigos, const QString
         builder.arg("password", cNewPwd);
     else
         builder.secret("password", cNewPwd);
-    Gateway::command(builder);
+    return Gateway::command(builder);
 }
 
 mdlData::Query mdlData::ObtenAdminDrelmoEmpleadosAccesos(const QString &dInicio,

@@ -41,8 +41,9 @@ public:
     Gateway::Rows ObtenAdminDrelmoEmpleadosActivos(const QVariant &nFiltro) const;
     // cCodigos: the codes joined by commas, "105,2231"; cNewPwd: the new
     // password already scrambled, or "Null" for each employee's RFC. The
-    // password never appears in the trace or in an error box.
-    void ModificaAdminDrelmoPassword(const QString &cCodigos, const QString &cNewPwd) const;
+    // password never appears in the trace or in an error box. False when the
+    // statement failed (its error box has been shown).
+    bool ModificaAdminDrelmoPassword(const QString &cCodigos, const QString &cNewPwd) const;
     // Dates as yyyymmdd texts.
     Query ObtenAdminDrelmoEmpleadosAccesos(const QString &dInicio, const QString &dTermino) const;
 
