@@ -1,5 +1,6 @@
 #include "folders/empleados/TFldEmpleados.h"
 
+#include "folders/cfdi/frmMovimientosCFDI.h"
 #include "app/FolderRegistry.h"
 #include "app/frmBitacora.h"
 #include "app/frmNuevoPassword.h"
@@ -193,5 +194,7 @@ void TFldEmpleados::OptionList1Item3Click()
 
 void registraCarpetaEmpleados()
 {
+    // "Movimientos CFDI" opens the CFDI movements window, which lives on its own.
+    TFldEmpleados::setAbreMovimientosCfdi([] { abreMovimientosCFDI(nullptr); });
     FolderRegistry::registra(QStringLiteral("Empleados"), [] { return new TFldEmpleados; });
 }

@@ -17,6 +17,7 @@
 #include "app/frmOtrasOpciones.h"
 #include "core/Messages.h"
 #include "folders/empleados/Empleados.h"
+#include "folders/cfdi/frmMovimientosCFDI.h"
 #include "folders/empleados/TFldEmpleados.h"
 #include "folders/empleados/TFldOrganigrama.h"
 #include "ui/ArrayBrowse.h"
@@ -39,7 +40,7 @@ void closeWindows()
 {
     for (QWidget *w : QApplication::topLevelWidgets()) {
         if (qobject_cast<frmNuevoPassword *>(w) || qobject_cast<frmBitacora *>(w) ||
-            qobject_cast<frmOtrasOpciones *>(w))
+            qobject_cast<frmOtrasOpciones *>(w) || qobject_cast<frmMovimientosCFDI *>(w))
             w->close();
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -372,7 +373,14 @@ private slots:
         QVERIFY(GuiSession::window<frmBitacora>());
         choose(3);
         QVERIFY(GuiSession::window<frmOtrasOpciones>());
+        // As the program registers the page, the item opens the CFDI movements window.
+        FolderRegistry::olvida(QStringLiteral("Empleados"));
+        registraCarpetaEmpleados();
+        choose(2);
+        QVERIFY(GuiSession::window<frmMovimientosCFDI>());
+        closeWindows();
         // Without a CFDI movements window installed the item does nothing.
+        TFldEmpleados::setAbreMovimientosCfdi({});
         choose(2);
         int opened = 0;
         TFldEmpleados::setAbreMovimientosCfdi([&opened] { ++opened; });
