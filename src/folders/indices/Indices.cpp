@@ -60,8 +60,8 @@ QString nombreMes(const QString &mes)
     return mes.mid(3, 15);
 }
 
-mdlRH::ByUse consultaDialogo(Dialogo d, const QString &mes, const QString &year,
-                             const QString &uso, int columna)
+mdlRH::ByUse consultaDialogo(Dialogo d, const QString &mes, const QString &year, const QString &uso,
+                             int columna)
 {
     switch (d) {
     case Dialogo::Ocupacion:
@@ -102,8 +102,8 @@ bool muestra(const mdlRH::ByUse &r, const QString &cPlantilla, const ReportVaria
         return false;
     }
     r.query->GoTop();
-    const bool shown = GeneraFastReports(cPlantilla, std::nullopt, ReportSource(r.query.get()),
-                                         false, variables);
+    const bool shown =
+        GeneraFastReports(cPlantilla, std::nullopt, ReportSource(r.query.get()), false, variables);
     r.query->Close();
     return shown;
 }
@@ -242,10 +242,10 @@ bool graficaColumna(const ParametrosIndices &p)
         return false;
     }
     ReportVariables variables = variablesRelacion();
-    variables.append({QStringLiteral("REPORTE"), QStringLiteral("Imprime.Columna"),
-                      QString::number(p.columna)});
-    variables.append({QStringLiteral("ZUNT"), QStringLiteral("Imprime.Grafica"),
-                      tipo.toString().trimmed()});
+    variables.append(
+        {QStringLiteral("REPORTE"), QStringLiteral("Imprime.Columna"), QString::number(p.columna)});
+    variables.append(
+        {QStringLiteral("ZUNT"), QStringLiteral("Imprime.Grafica"), tipo.toString().trimmed()});
     variables.append(tituloReporte(tituloAyo(p.year)));
     return muestra(rh().obtenIndicadorMensual(p.year, kReporte, p.columna), plantillaGrafica(),
                    variables);
@@ -308,8 +308,8 @@ bool imprime(Dialogo d, const QString &mes, const QString &year, int columna)
 {
     if (usaMes(d) && (!ayoValido(year) || !mesValido(mes)))
         return false;
-    ReportVariables variables = EncabezadoReporte::variables(
-        EncabezadoReporte::Registro::RP, EncabezadoReporte::Blancos::ComoEstan);
+    ReportVariables variables = EncabezadoReporte::variables(EncabezadoReporte::Registro::RP,
+                                                             EncabezadoReporte::Blancos::ComoEstan);
     if (d == Dialogo::Centros)
         variables.append({QStringLiteral("REPORTE"), QStringLiteral("Imprime.Columna"),
                           QString::number(columna)});

@@ -19,14 +19,14 @@ namespace Indices {
 
 // --- texts --------------------------------------------------------------------------------
 
-QString tituloAtencion();         // "Atención!!!"
-QString mensajeSinDatos();        // no rows for a report
-QString mensajeSinTipoGrafica();  // no chart kind stored, under tituloTipoGrafica()
-QString tituloTipoGrafica();      // "Tipo de grafica incorrecto"
-QString mensajeColumnaMes();      // the month column cannot be charted
-QString mensajeTipoGuardado();    // "Tipo de gráfica guardado."
-QString mensajeSinAyo();          // no year to show: nothing is asked of the database
-QString mensajeSinMes();          // the year has no month to break down
+QString tituloAtencion();        // "Atención!!!"
+QString mensajeSinDatos();       // no rows for a report
+QString mensajeSinTipoGrafica(); // no chart kind stored, under tituloTipoGrafica()
+QString tituloTipoGrafica();     // "Tipo de grafica incorrecto"
+QString mensajeColumnaMes();     // the month column cannot be charted
+QString mensajeTipoGuardado();   // "Tipo de gráfica guardado."
+QString mensajeSinAyo();         // no year to show: nothing is asked of the database
+QString mensajeSinMes();         // the year has no month to break down
 
 // The templates, as the folder names them; the bridge finds them in FReports/.
 QString plantillaRelacion(); // the year's table, and the cost centres of a month

@@ -20,13 +20,29 @@ struct Columna
 };
 
 // The pictures and widths of the 23 columns, in the order of Indices::encabezados().
-constexpr Columna kColumnas[] = {
-    {"", 90},          {"999,999", 90},        {"999,999", 95},        {"999,999", 112},
-    {"999,999", 50},   {"999,999", 50},        {"9,999.9999", 65},     {"9,999.9999", 65},
-    {"999,999", 90},   {"999,999", 90},        {"999,999,999", 45},    {"999,999", 90},
-    {"9,999,999", 90}, {"99,999,999", 90},     {"99,999.99999", 90},   {"999,999,999.99", 90},
-    {"999,999,999.99", 90}, {"999.999", 90},   {"999,999", 90},        {"999.99", 90},
-    {"999,999,999.99", 90}, {"999,999,999.99", 90}, {"999,999", 90}};
+constexpr Columna kColumnas[] = {{"", 90},
+                                 {"999,999", 90},
+                                 {"999,999", 95},
+                                 {"999,999", 112},
+                                 {"999,999", 50},
+                                 {"999,999", 50},
+                                 {"9,999.9999", 65},
+                                 {"9,999.9999", 65},
+                                 {"999,999", 90},
+                                 {"999,999", 90},
+                                 {"999,999,999", 45},
+                                 {"999,999", 90},
+                                 {"9,999,999", 90},
+                                 {"99,999,999", 90},
+                                 {"99,999.99999", 90},
+                                 {"999,999,999.99", 90},
+                                 {"999,999,999.99", 90},
+                                 {"999.999", 90},
+                                 {"999,999", 90},
+                                 {"999.99", 90},
+                                 {"999,999,999.99", 90},
+                                 {"999,999,999.99", 90},
+                                 {"999,999", 90}};
 
 } // namespace
 
@@ -51,10 +67,11 @@ void TFldIndicesEstadisticas::CreateForm(bool lCreate)
         QStringLiteral("Seleccione el año para mostrar la información"), 8, 8, 718, 46);
     FormKit::label(oGroupBox15, QStringLiteral("oLabel1"), QStringLiteral("Años disponibles"), 48,
                    22, 84, 15);
-    m_cmbYear = FormKit::comboBox(oGroupBox15, QStringLiteral("cmbYearIndicadores"), 176, 16, 82,
-                                  22);
+    m_cmbYear =
+        FormKit::comboBox(oGroupBox15, QStringLiteral("cmbYearIndicadores"), 176, 16, 82, 22);
     FormKit::bind(m_cmbYear, this, &TFldIndicesEstadisticas::cmbYearIndicadoresChange);
-    m_progress = FormKit::progressBar(oGroupBox15, QStringLiteral("oProgressBar1"), 348, 16, 218, 25);
+    m_progress =
+        FormKit::progressBar(oGroupBox15, QStringLiteral("oProgressBar1"), 348, 16, 218, 25);
     m_progress->setValue(50);
     m_progress->hide();
 
@@ -91,9 +108,9 @@ void TFldIndicesEstadisticas::CreateForm(bool lCreate)
 
     const auto boton = [&](const char *name, const char *caption, const char *picture, int left,
                            int top, void (TFldIndicesEstadisticas::*handler)()) {
-        QPushButton *b = FormKit::bitmapButton(
-            oGroupBox1, QString::fromLatin1(name), QString::fromUtf8(caption),
-            QString::fromLatin1(picture), left, top, 123, 38);
+        QPushButton *b =
+            FormKit::bitmapButton(oGroupBox1, QString::fromLatin1(name), QString::fromUtf8(caption),
+                                  QString::fromLatin1(picture), left, top, 123, 38);
         FormKit::bind(b, this, handler);
         return b;
     };

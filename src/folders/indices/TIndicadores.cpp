@@ -70,35 +70,35 @@ QList<ArrayBrowseColumn> columnas(Dialogo d)
         return {columna(QStringLiteral("Nivel"), 156, {}, true),
                 columna(QStringLiteral("Empleados"), 146, {}, true)};
     case Dialogo::Motivos:
-        return {columna(QStringLiteral("Clave "), 58), columna(QStringLiteral("Motivo de la baja"), 242),
+        return {columna(QStringLiteral("Clave "), 58),
+                columna(QStringLiteral("Motivo de la baja"), 242),
                 columna(QStringLiteral("Número de bajas"), 98)};
     case Dialogo::Centros:
         break;
     }
-    static const char *const centro[][2] = {
-        {"Centro", ""},
-        {"Empleados IM", "999,999"},
-        {"Empleados Activos", "999,999"},
-        {"Empleados Totales", "999,999"},
-        {"Altas", "999,999"},
-        {"Bajas", "999,999"},
-        {"Rotacion 1", "9,999.9999"},
-        {"Rotacion 2", "9,999.9999"},
-        {"Mod. Salario", "999,999"},
-        {"Mod. Sal. x Var.", "999,999"},
-        {"Faltas", "999,999"},
-        {"Incapacidades", "999,999"},
-        {"Total aucentismo", "999,999"},
-        {"Días laborados", "999,999,999"},
-        {"Indice de Aucentismo", "9,999.9999"},
-        {"$ Tiempo Extra", "999,999,999.99"},
-        {"Sueldos", "999,999,999.99"},
-        {"% Tiempo Extra", "9,999.9999"},
-        {"Hrs. Tiempo Extra", "999,999"},
-        {"Personal Equivalente", "999.99"},
-        {"$ Lab. Día Descanso", "999,999,999.99"},
-        {"% Lab. Día Descacso", "9,999.9999"},
-        {"Hrs. Día Descanso", "999,999,999"}};
+    static const char *const centro[][2] = {{"Centro", ""},
+                                            {"Empleados IM", "999,999"},
+                                            {"Empleados Activos", "999,999"},
+                                            {"Empleados Totales", "999,999"},
+                                            {"Altas", "999,999"},
+                                            {"Bajas", "999,999"},
+                                            {"Rotacion 1", "9,999.9999"},
+                                            {"Rotacion 2", "9,999.9999"},
+                                            {"Mod. Salario", "999,999"},
+                                            {"Mod. Sal. x Var.", "999,999"},
+                                            {"Faltas", "999,999"},
+                                            {"Incapacidades", "999,999"},
+                                            {"Total aucentismo", "999,999"},
+                                            {"Días laborados", "999,999,999"},
+                                            {"Indice de Aucentismo", "9,999.9999"},
+                                            {"$ Tiempo Extra", "999,999,999.99"},
+                                            {"Sueldos", "999,999,999.99"},
+                                            {"% Tiempo Extra", "9,999.9999"},
+                                            {"Hrs. Tiempo Extra", "999,999"},
+                                            {"Personal Equivalente", "999.99"},
+                                            {"$ Lab. Día Descanso", "999,999,999.99"},
+                                            {"% Lab. Día Descacso", "9,999.9999"},
+                                            {"Hrs. Día Descanso", "999,999,999"}};
     QList<ArrayBrowseColumn> out;
     for (int i = 0; i < 23; ++i) {
         ArrayBrowseColumn c = columna(QString::fromUtf8(centro[i][0]), i == 0 ? 116 : 90,
@@ -116,10 +116,10 @@ Report::ChartData muestra(int tipo)
     Report::ChartData chart;
     chart.kind = static_cast<Report::ChartKind>(tipo);
     chart.legend = false;
-    chart.series.append({QString(),
-                         {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"),
-                          QStringLiteral("D")},
-                         {3, 5, 2, 4}});
+    chart.series.append(
+        {QString(),
+         {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D")},
+         {3, 5, 2, 4}});
     return chart;
 }
 
@@ -144,8 +144,8 @@ TIndicadorLista::TIndicadorLista(Dialogo dialogo, QString mes, QString year, QWi
                               dialogo == Dialogo::Edades ? QStringLiteral("Indicadores por edades")
                                                          : QString(),
                               f.lx, f.ly, f.lw, f.lh);
-    m_lblMes->setFont(FormKit::font(QStringLiteral("MS Sans Serif"), 12,
-                                    dialogo == Dialogo::Motivos));
+    m_lblMes->setFont(
+        FormKit::font(QStringLiteral("MS Sans Serif"), 12, dialogo == Dialogo::Motivos));
     QPalette pal = m_lblMes->palette();
     pal.setColor(QPalette::WindowText, FormKit::windowsColor(8388608));
     m_lblMes->setPalette(pal);
@@ -160,9 +160,9 @@ TIndicadorLista::TIndicadorLista(Dialogo dialogo, QString mes, QString year, QWi
     m_array->setRowHighlight(true);
     m_array->setColumns(columnas(dialogo));
 
-    m_btnImprimir =
-        FormKit::bitmapButton(this, QStringLiteral("btnImprimir"), QStringLiteral("Imprimir Relación"),
-                              QStringLiteral("printer1"), f.imprimirLeft, f.botonesTop, 126, 38);
+    m_btnImprimir = FormKit::bitmapButton(
+        this, QStringLiteral("btnImprimir"), QStringLiteral("Imprimir Relación"),
+        QStringLiteral("printer1"), f.imprimirLeft, f.botonesTop, 126, 38);
     FormKit::bind(m_btnImprimir, this, &TIndicadorLista::btnImprimirClick);
     QPushButton *salir =
         FormKit::bitmapButton(this, QStringLiteral("btnSalir"), QStringLiteral("Salir"),
@@ -207,9 +207,9 @@ TITipoGrafica::TITipoGrafica(QWidget *parent) : QDialog(parent)
     s.centred = true;
     FormKit::setupForm(this, s);
 
-    QGroupBox *grupo = FormKit::groupBox(this, QStringLiteral("oGroupBox1"),
-                                         QStringLiteral("Seleccionar el tipo de Gráfica"), 16, 8,
-                                         302, 106);
+    QGroupBox *grupo =
+        FormKit::groupBox(this, QStringLiteral("oGroupBox1"),
+                          QStringLiteral("Seleccionar el tipo de Gráfica"), 16, 8, 302, 106);
     struct Opcion
     {
         const char *imagen;
@@ -226,8 +226,8 @@ TITipoGrafica::TITipoGrafica(QWidget *parent) : QDialog(parent)
     };
     for (int i = 0; i < 4; ++i) {
         const Opcion &o = opciones[i];
-        ChartView *imagen = FormKit::chart(grupo, QString::fromLatin1(o.imagen), o.ix, o.iy, o.iw,
-                                           o.ih);
+        ChartView *imagen =
+            FormKit::chart(grupo, QString::fromLatin1(o.imagen), o.ix, o.iy, o.iw, o.ih);
         const Report::ChartData datos = muestra(i + 1);
         imagen->setChart([datos](QPainter &painter, const QRectF &rect) {
             Report::drawChart(painter, rect, datos);
@@ -237,9 +237,8 @@ TITipoGrafica::TITipoGrafica(QWidget *parent) : QDialog(parent)
     }
     m_opciones.first()->setChecked(true);
 
-    QPushButton *aceptar = FormKit::bitmapButton(this, QStringLiteral("btnAceptar"),
-                                                 QStringLiteral("Aceptar"), QString(), 44, 120, 98,
-                                                 30);
+    QPushButton *aceptar = FormKit::bitmapButton(
+        this, QStringLiteral("btnAceptar"), QStringLiteral("Aceptar"), QString(), 44, 120, 98, 30);
     FormKit::bind(aceptar, this, &TITipoGrafica::btnAceptarClick);
     QPushButton *cerrar =
         FormKit::bitmapButton(this, QStringLiteral("btnCerrar"), QStringLiteral("Salir"),

@@ -19,8 +19,7 @@ class TIndicadorLista : public QDialog
     Q_OBJECT
 
 public:
-    TIndicadorLista(Indices::Dialogo dialogo, QString mes, QString year,
-                    QWidget *parent = nullptr);
+    TIndicadorLista(Indices::Dialogo dialogo, QString mes, QString year, QWidget *parent = nullptr);
 
     // The title, then the browse loaded with the screen's rows.
     void FormInitialize();

@@ -106,9 +106,8 @@ int verbIndices(const QStringList &args)
     if (p.year.isEmpty())
         return 1;
     p.columna = columna.value_or(1);
-    return escribe(pdf, [&] {
-        return columna ? Indices::graficaColumna(p) : Indices::imprimeRelacion(p);
-    });
+    return escribe(
+        pdf, [&] { return columna ? Indices::graficaColumna(p) : Indices::imprimeRelacion(p); });
 }
 
 int verbIndicador(const QStringList &args)
@@ -155,9 +154,8 @@ int verbIndicador(const QStringList &args)
         if (textoMes.isEmpty())
             return 1;
     }
-    return escribe(pdf, [&] {
-        return Indices::imprime(d, textoMes, elegido, columna.value_or(1));
-    });
+    return escribe(pdf,
+                   [&] { return Indices::imprime(d, textoMes, elegido, columna.value_or(1)); });
 }
 
 } // namespace

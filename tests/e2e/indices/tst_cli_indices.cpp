@@ -51,7 +51,8 @@ qint64 centesimos(QString figure)
 {
     figure.remove(QLatin1Char(','));
     const QStringList parts = figure.split(QLatin1Char('.'));
-    return parts.at(0).toLongLong() * 100 + (parts.value(1) + QStringLiteral("00")).left(2).toLongLong();
+    return parts.at(0).toLongLong() * 100 +
+           (parts.value(1) + QStringLiteral("00")).left(2).toLongLong();
 }
 
 // The sums of the year's table: the columns its totals line carries, in its order.
@@ -80,29 +81,30 @@ private slots:
             << session("todas") + QStringList{"indices", "--year", "2023", "--pdf", "tabla.pdf"}
             << "Indicadores.txt";
         QTest::newRow("absences charted, company 1 (bars)")
-            << session("1") + QStringList{"indices", "--year", "2023", "--grafica", "11", "--pdf",
-                                          "grafica.pdf"}
+            << session("1") + QStringList{"indices", "--year", "2023",       "--grafica",
+                                          "11",      "--pdf",  "grafica.pdf"}
             << "IndicadoresColumnaGraficas.txt";
         QTest::newRow("occupation, March")
-            << session("todas") + QStringList{"indicador", "--dialogo", "ocupacion", "--year",
-                                              "2024", "--mes", "3", "--pdf", "ocupacion.pdf"}
+            << session("todas") + QStringList{"indicador", "--dialogo", "ocupacion",
+                                              "--year",    "2024",      "--mes",
+                                              "3",         "--pdf",     "ocupacion.pdf"}
             << "IndicadoresOcupacion.txt";
-        QTest::newRow("ages")
-            << session("todas") + QStringList{"indicador", "--dialogo", "edades", "--pdf",
-                                              "edades.pdf"}
-            << "IndicadoresEdades.txt";
+        QTest::newRow("ages") << session("todas") + QStringList{"indicador", "--dialogo", "edades",
+                                                                "--pdf", "edades.pdf"}
+                              << "IndicadoresEdades.txt";
         QTest::newRow("cost centres, March")
-            << session("todas") + QStringList{"indicador", "--dialogo", "centros", "--year",
-                                              "2024", "--mes", "3", "--columna", "11", "--pdf",
-                                              "centros.pdf"}
+            << session("todas") + QStringList{"indicador", "--dialogo", "centros",    "--year",
+                                              "2024",      "--mes",     "3",          "--columna",
+                                              "11",        "--pdf",     "centros.pdf"}
             << "IndicadoresCentros.txt";
         QTest::newRow("salary level, March")
-            << session("todas") + QStringList{"indicador", "--dialogo", "nivel", "--year", "2024",
-                                              "--mes", "3", "--pdf", "nivel.pdf"}
+            << session("todas") + QStringList{"indicador", "--dialogo", "nivel", "--year",   "2024",
+                                              "--mes",     "3",         "--pdf", "nivel.pdf"}
             << "IndicadoresNivelSalarial.txt";
         QTest::newRow("leaving reasons, May 2023")
-            << session("todas") + QStringList{"indicador", "--dialogo", "motivos", "--year",
-                                              "2023", "--mes", "5", "--pdf", "bajas.pdf"}
+            << session("todas") + QStringList{"indicador", "--dialogo", "motivos",
+                                              "--year",    "2023",      "--mes",
+                                              "5",         "--pdf",     "bajas.pdf"}
             << "IndicadoresBajas.txt";
     }
     void golden()
@@ -164,10 +166,10 @@ private slots:
     // database stores for company 1, by the month its periods end in.
     void graficaContraLosDatos()
     {
-        const CliRun run = m_cli.run(session("1") + QStringList{"indices", "--year", "2023",
-                                                                "--grafica", "11", "--pdf",
-                                                                "faltas.pdf"},
-                                     kPassword);
+        const CliRun run =
+            m_cli.run(session("1") + QStringList{"indices", "--year", "2023", "--grafica", "11",
+                                                 "--pdf", "faltas.pdf"},
+                      kPassword);
         QCOMPARE(run.err, QString());
         QCOMPARE(run.exitCode, 0);
         QMap<int, qint64> impresas;
@@ -212,7 +214,7 @@ private slots:
             << "Configure el tipo de grafica a imprimir\n";
         QTest::newRow("a month the year has not reached")
             << session("1") + QStringList{"indicador", "--dialogo", "motivos", "--year", "2024",
-                                          "--mes", "12", "--pdf", "no.pdf"}
+                                          "--mes",     "12",        "--pdf",   "no.pdf"}
             << "Seleccione un mes con información.\n";
     }
     void rechazos()
@@ -228,14 +230,14 @@ private slots:
     // The page's permission: a user without "Índices y Estadísticas" is refused.
     void permiso()
     {
-        const CliRun run = m_cli.runAs(CliRunner::consulta(),
-                                       {"--empresas", "2", "indices", "--pdf", "no.pdf"});
+        const CliRun run =
+            m_cli.runAs(CliRunner::consulta(), {"--empresas", "2", "indices", "--pdf", "no.pdf"});
         QCOMPARE(run.exitCode, 1);
         QVERIFY(!run.err.isEmpty());
         QVERIFY(!QFile::exists(m_cli.path("no.pdf")));
-        const CliRun permitido = m_cli.runAs(
-            CliRunner::mgarcia(), {"--empresas", "1", "indices", "--year", "2024", "--pdf",
-                                   "mgarcia.pdf"});
+        const CliRun permitido =
+            m_cli.runAs(CliRunner::mgarcia(),
+                        {"--empresas", "1", "indices", "--year", "2024", "--pdf", "mgarcia.pdf"});
         QCOMPARE(permitido.err, QString());
         QCOMPARE(permitido.exitCode, 0);
     }
@@ -244,13 +246,13 @@ private slots:
     {
         QTest::addColumn<QStringList>("args");
         QTest::newRow("no pdf") << QStringList{"indices"};
-        QTest::newRow("column out of range") << QStringList{"indices", "--grafica", "24", "--pdf",
-                                                            "x.pdf"};
+        QTest::newRow("column out of range")
+            << QStringList{"indices", "--grafica", "24", "--pdf", "x.pdf"};
         QTest::newRow("unknown dialog")
             << QStringList{"indicador", "--dialogo", "sueldos", "--pdf", "x.pdf"};
         QTest::newRow("no dialog") << QStringList{"indicador", "--pdf", "x.pdf"};
-        QTest::newRow("month 13")
-            << QStringList{"indicador", "--dialogo", "motivos", "--mes", "13", "--pdf", "x.pdf"};
+        QTest::newRow("month 13") << QStringList{"indicador", "--dialogo", "motivos", "--mes",
+                                                 "13",        "--pdf",     "x.pdf"};
     }
     void uso()
     {

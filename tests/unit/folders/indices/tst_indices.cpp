@@ -9,6 +9,8 @@
 #include "core/Messages.h"
 #include "folders/indices/Indices.h"
 #include "gateway/mdlRH.h"
+#include "output/report/ReportPresenter.h"
+#include "output/report/frReportManager.h"
 
 #include <QTest>
 
@@ -26,6 +28,24 @@ MessageRecorder::Entry stop(const QString &text, const QString &title)
     return {MsgKind::Stop, title, text};
 }
 
+// Keeps each previewed report's template and the variables it was given.
+class VariablesPresenter : public ReportPresenter
+{
+public:
+    void preview(frReportManager &report) override
+    {
+        files.append(report.fileName());
+        QStringList list;
+        for (const Report::TemplateVariable &v : report.addedVariables())
+            list.append(v.category + '|' + v.name + '|' + v.value);
+        variables.append(list);
+    }
+    void design(frReportManager &) override {}
+
+    QStringList files;
+    QList<QStringList> variables;
+};
+
 } // namespace
 
 class TestIndices : public QObject
@@ -39,15 +59,21 @@ class TestIndices : public QObject
     // company without periods.
     void usa(int key)
     {
-        static const QMap<int, QList<int>> empresas{{61, {1, 2, 3}}, {62, {1}}, {63, {3}},
-                                                    {64, {}}};
+        static const QMap<int, QList<int>> empresas{
+            {61, {1, 2, 3}}, {62, {1}}, {63, {3}}, {64, {}}};
         QVERIFY(m_session->choose(key, empresas.value(key)));
         if (key == 64)
             appData().oEmpresa = QStringLiteral("      99");
     }
 
 private slots:
-    void initTestCase() { m_session = std::make_unique<TestSession>(); }
+    void initTestCase()
+    {
+        m_session = std::make_unique<TestSession>();
+        m_session->installTemplates({"Indicadores.fr3", "IndicadoresColumnaGraficas.fr3",
+                                     "IndicadoresOcupacion.fr3", "IndicadoresEdades.fr3",
+                                     "IndicadoresNivelSalarial.fr3", "IndicadoresBajas.fr3"});
+    }
 
     void init()
     {
@@ -118,9 +144,9 @@ private slots:
         usa(key);
         QVERIFY(!Indices::graficaColumna(ParametrosIndices{"2024", columna, "03 Marzo"}));
         const QString company = appData().oEmpresa.value_or(QString());
-        QCOMPARE(m_session->takeStatements(),
-                 QStringList{" SELECT empresa,tipografica FROM rhindicacng WHERE empresa= " +
-                             company});
+        QCOMPARE(
+            m_session->takeStatements(),
+            QStringList{" SELECT empresa,tipografica FROM rhindicacng WHERE empresa= " + company});
         QCOMPARE(m_messages.entries(), QList<MessageRecorder::Entry>{mensaje});
     }
 
@@ -224,8 +250,8 @@ private slots:
     // Without a month (an empty year) the month's dialogs ask for nothing; the ages still show.
     void dialogosSinMes()
     {
-        for (const Dialogo d : {Dialogo::Ocupacion, Dialogo::Centros, Dialogo::NivelSalarial,
-                                Dialogo::Motivos}) {
+        for (const Dialogo d :
+             {Dialogo::Ocupacion, Dialogo::Centros, Dialogo::NivelSalarial, Dialogo::Motivos}) {
             QCOMPARE(Indices::filas(d, QString(), "2024"), RowSet{});
             QVERIFY(!Indices::imprime(d, QString(), "2024"));
         }
@@ -234,6 +260,111 @@ private slots:
         QCOMPARE(m_messages.entries().first(),
                  stop(Indices::mensajeSinMes(), QStringLiteral("Atención!!!")));
         QVERIFY(!Indices::filas(Dialogo::Edades, QString(), QString()).isEmpty());
+    }
+
+    // Every print: its statement, its template and its variables, the header
+    // first (a quote in the company's name doubled, never ending the text).
+    void impresiones_data()
+    {
+        QTest::addColumn<int>("cual"); // -1 the table, -2 the chart, else a dialog
+        QTest::addColumn<QString>("statement");
+        QTest::addColumn<QString>("plantilla");
+        QTest::addColumn<QStringList>("extra");
+        const QStringList encabezado{"ZUNT|Nombre.Empresa|' Grupo D''Angelo '",
+                                     "ZUNT|RFC.Empresa|'GDA010101AB1'",
+                                     "ZUNT|RP.Empresa|'Y1234567890'"};
+        QTest::newRow("table")
+            << -1
+            << " QuelvaroGetTotalIndicatorsMensuales @ayo=2024, @llave =    61, @columnaGraficar=1"
+            << "Indicadores.fr3"
+            << QStringList{"ZUNT|Nombre.Empresa|'Grupo D''Angelo'"} + encabezado +
+                   QStringList{"ZUNT|Titulo.Reporte|'Indicadores del año 2024'"};
+        QTest::newRow("chart of absences")
+            << -2
+            << " QuelvaroGetTotalIndicatorsMensuales @ayo=2024, @llave =    61, @columnaGraficar=11"
+            << "IndicadoresColumnaGraficas.fr3"
+            << QStringList{"ZUNT|Nombre.Empresa|'Grupo D''Angelo'"} + encabezado +
+                   QStringList{"REPORTE|Imprime.Columna|11", "ZUNT|Imprime.Grafica|3",
+                               "ZUNT|Titulo.Reporte|'Indicadores del año 2024'"};
+        QTest::newRow("occupation")
+            << int(Dialogo::Ocupacion)
+            << " EXEC QuelvaroGetOccupationalIndicators @mes=03, @ayo=2024, @llave =    61"
+            << "IndicadoresOcupacion.fr3"
+            << encabezado + QStringList{"ZUNT|Titulo.Reporte|'Indicadores por ocupacion  del mes "
+                                        "de Marzo del 2024'"};
+        QTest::newRow("ages") << int(Dialogo::Edades)
+                              << " EXEC QuelvaroGetAgeIndicators @llave =   61"
+                              << "IndicadoresEdades.fr3"
+                              << encabezado +
+                                     QStringList{"ZUNT|Titulo.Reporte|'Indicadores por edades'"};
+        // Column 2 is asked for; the selected column's tag goes to the template.
+        QTest::newRow("cost centres")
+            << int(Dialogo::Centros)
+            << " ObtenIndicadoresCentros @fechaInicio = '20240301', @fechatermino = '20240331', "
+               "@llave =   61,@columnaGraficar=2"
+            << "Indicadores.fr3"
+            << encabezado + QStringList{"REPORTE|Imprime.Columna|7",
+                                        "ZUNT|Titulo.Reporte|'Indicadores del mes de  Marzo del "
+                                        "2024'"};
+        QTest::newRow("salary level")
+            << int(Dialogo::NivelSalarial)
+            << " EXEC QuelvaroGetWageIndicators @mes_operacion=3,@ayo_operacion=2024, @llave =    "
+               "61"
+            << "IndicadoresNivelSalarial.fr3"
+            << encabezado + QStringList{"ZUNT|Titulo.Reporte|'Indicadores por nivel salarial del "
+                                        "mes de Marzo del 2024'"};
+        const QString bajas = "'Bajas registradas en el mes de Marzo del 2024'";
+        QTest::newRow("leaving reasons")
+            << int(Dialogo::Motivos)
+            << " QuelvaroGetReasonLow @mes_operacion=3,@ayo_operacion=2024, @llave =    61"
+            << "IndicadoresBajas.fr3"
+            << encabezado +
+                   QStringList{"REPORTE|Imprime.Titulo|" + bajas, "ZUNT|Titulo.Reporte|" + bajas};
+    }
+    void impresiones()
+    {
+        QFETCH(int, cual);
+        QFETCH(QString, statement);
+        QFETCH(QString, plantilla);
+        QFETCH(QStringList, extra);
+        appData().oEncabezadoNombre = QStringLiteral(" Grupo D'Angelo ");
+        appData().oEncabezadoRFC = QStringLiteral("GDA010101AB1");
+        appData().oEncabezadoRP = QStringLiteral("Y1234567890");
+        // Bars for the three companies, whatever an earlier test stored.
+        m_session->stored(
+            "INSERT OR REPLACE INTO rhindicacng (empresa, tipografica) VALUES (0, 3)");
+        VariablesPresenter presenter;
+        ScopedReportPresenter scoped(&presenter);
+        const ParametrosIndices p{"2024", 11, "03 Marzo"};
+        const bool shown = cual == -1   ? Indices::imprimeRelacion(p)
+                           : cual == -2 ? Indices::graficaColumna(p)
+                                        : Indices::imprime(Dialogo(cual), p.mes, p.year, 7);
+        appData().oEncabezadoNombre.reset();
+        appData().oEncabezadoRFC.reset();
+        appData().oEncabezadoRP.reset();
+        QVERIFY(shown);
+        QStringList sent = m_session->takeStatements();
+        if (cual == -2)
+            sent.removeFirst(); // the chart kind
+        QCOMPARE(sent, QStringList{statement});
+        QCOMPARE(presenter.files.size(), 1);
+        QVERIFY2(presenter.files.first().endsWith("/" + plantilla),
+                 qPrintable(presenter.files.first()));
+        QCOMPARE(presenter.variables.first(), extra);
+        QCOMPARE(m_messages.count(), 0);
+    }
+
+    // No rows for a print: the folder's message, nothing shown; a failed query
+    // is not taken for no rows.
+    void impresionSinDatos()
+    {
+        VariablesPresenter presenter;
+        ScopedReportPresenter scoped(&presenter);
+        QVERIFY(!Indices::imprimeRelacion(ParametrosIndices{"1990", 1, QString()}));
+        QVERIFY(!Indices::imprime(Dialogo::Motivos, "01 Enero", "1990"));
+        QCOMPARE(presenter.files, QStringList{});
+        const auto sinDatos = stop(kSinDatos, QStringLiteral("Atención!!!"));
+        QCOMPARE(m_messages.entries(), (QList<MessageRecorder::Entry>{sinDatos, sinDatos}));
     }
 
     // The year's figures are those the demo database stores: the hires and
@@ -273,5 +404,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestIndices)
+QTEST_MAIN(TestIndices)
 #include "tst_indices.moc"
