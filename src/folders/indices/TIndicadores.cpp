@@ -7,6 +7,7 @@
 
 #include <QGroupBox>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -230,7 +231,14 @@ TITipoGrafica::TITipoGrafica(QWidget *parent) : QDialog(parent)
             FormKit::chart(grupo, QString::fromLatin1(o.imagen), o.ix, o.iy, o.iw, o.ih);
         const Report::ChartData datos = muestra(i + 1);
         imagen->setChart([datos](QPainter &painter, const QRectF &rect) {
-            Report::drawChart(painter, rect, datos);
+            // Drawn three times as large and shrunk, so that the picture shows
+            // the shape of the kind rather than its texts.
+            constexpr double kVeces = 3.0;
+            painter.save();
+            painter.scale(1 / kVeces, 1 / kVeces);
+            Report::drawChart(painter, QRectF(rect.topLeft() * kVeces, rect.size() * kVeces),
+                              datos);
+            painter.restore();
         });
         m_opciones.append(FormKit::radio(grupo, QString::fromLatin1(o.radio),
                                          QString::fromLatin1(o.caption), o.rx, o.ry, o.rw, 18));

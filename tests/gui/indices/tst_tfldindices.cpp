@@ -19,9 +19,12 @@
 #include "ui/FormKit.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSet>
 #include <QTabWidget>
 #include <QTest>
 
@@ -132,6 +135,34 @@ private slots:
                      .replace(QStringLiteral("\r\r\n"), QStringLiteral("\r\n")),
                  caption);
         QCOMPARE(w->geometry(), bounds);
+    }
+
+    // The page and the dialogs draw themselves (not blank); with
+    // QUELVARO_SNAPSHOTS each picture is left there, for looking at it.
+    void snapshot()
+    {
+        abre();
+        TIndicadorLista lista(Dialogo::Centros, QStringLiteral("03 Marzo"), QStringLiteral("2024"));
+        lista.FormInitialize();
+        TITipoGrafica tipo;
+        const QList<QWidget *> ventanas{m_tabs, &lista, &tipo};
+        for (QWidget *w : ventanas) {
+            w->show();
+            QVERIFY(QTest::qWaitForWindowExposed(w));
+            const QImage image = w->grab().toImage();
+            QSet<QRgb> colours;
+            for (int y = 0; y < image.height(); y += 7)
+                for (int x = 0; x < image.width(); x += 7)
+                    colours.insert(image.pixel(x, y));
+            QVERIFY2(colours.size() > 3, qPrintable(w->objectName()));
+            const QString folder = qEnvironmentVariable("QUELVARO_SNAPSHOTS");
+            if (!folder.isEmpty()) {
+                QVERIFY(QDir().mkpath(folder));
+                const QString name =
+                    w == m_tabs ? QStringLiteral("TFldIndicesEstadisticas") : w->objectName();
+                QVERIFY(image.save(QDir(folder).filePath(name + QStringLiteral(".png"))));
+            }
+        }
     }
 
     // Opening lists the years newest first and loads the newest at once; the
