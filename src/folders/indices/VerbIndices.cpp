@@ -169,7 +169,8 @@ void registraVerbosIndicesEstadisticas()
          "                           \"Imprimir Relación\" de la carpeta \"Índices y\n"
          "                           Estadísticas\", o con --grafica la gráfica de esa columna\n"
          "                           en el tipo guardado; sin --year, el año más reciente\n"
-         "                           (--usuario con el permiso E1 y --empresas)",
+         "                           (--usuario con el permiso E1, Indices y Estadisticas, y\n"
+         "                           --empresas)",
          verbIndices});
     Cli::registraVerbo(
         {"indicador",
@@ -177,6 +178,7 @@ void registraVerbosIndicesEstadisticas()
          "                           [--mes 1-12] [--columna 1-23] --pdf ARCHIVO\n"
          "                           la relación de un indicador del mes (por omisión el\n"
          "                           primero del año), como su ventana en \"Índices y\n"
-         "                           Estadísticas\" (--usuario con el permiso E1 y --empresas)",
+         "                           Estadísticas\" (--usuario con el permiso E1, Indices y\n"
+         "                           Estadisticas, y --empresas)",
          verbIndicador});
 }

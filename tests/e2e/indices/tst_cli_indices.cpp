@@ -242,6 +242,26 @@ private slots:
         QCOMPARE(permitido.exitCode, 0);
     }
 
+    // Each verb's usage names the page's permission.
+    void ayuda()
+    {
+        const CliRun help = m_cli.run({"--help"});
+        QCOMPARE(help.exitCode, 0);
+        for (const char *verb : {"indices", "indicador"}) {
+            QString text;
+            bool in = false;
+            for (const QString &line : help.out.split(QLatin1Char('\n'))) {
+                if (line.startsWith(QLatin1String("  ")) && !line.startsWith(QLatin1String("   ")))
+                    in = line.startsWith(QStringLiteral("  ") + verb + QLatin1Char(' '));
+                if (in)
+                    text += line.simplified() + QLatin1Char(' ');
+            }
+            QVERIFY2(text.contains("(--usuario con el permiso E1, Indices y Estadisticas, y "
+                                   "--empresas)"),
+                     qPrintable(text));
+        }
+    }
+
     void uso_data()
     {
         QTest::addColumn<QStringList>("args");
