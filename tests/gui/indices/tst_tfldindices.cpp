@@ -27,6 +27,7 @@
 #include <QSet>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 
 using Indices::Dialogo;
 
@@ -225,6 +226,55 @@ private slots:
         QCOMPARE(presenter.previews.size(), 1);
         QVERIFY(presenter.previews.first().fileName.endsWith("IndicadoresColumnaGraficas.fr3"));
         QCOMPARE(m_messages.count(), 0);
+    }
+
+    // Each button opens its dialog modally for the current row's month and the
+    // chosen year: the dialog's class and title as it shows.
+    void botonesAbrenDialogos_data()
+    {
+        QTest::addColumn<QString>("boton");
+        QTest::addColumn<QString>("clase");
+        QTest::addColumn<QString>("titulo");
+        QTest::newRow("occupation") << "btnOcupacion"
+                                    << "TIOcupacion"
+                                    << "Indicadores por ocupacion  del mes de Marzo del 2024";
+        QTest::newRow("ages") << "btnIPorEdades"
+                              << "TIPorEdades"
+                              << "Indicadores por edades";
+        QTest::newRow("cost centres") << "btnICentrodeCostos"
+                                      << "TICentros"
+                                      << "Indicadores del mes de  Marzo del 2024";
+        QTest::newRow("salary level") << "btnINivelSalarial"
+                                      << "TINivelSalarial"
+                                      << "Indicadores por nivel salarial del mes de Marzo del 2024";
+        QTest::newRow("leaving reasons") << "btnIMotivosBaja"
+                                         << "TIMotivos"
+                                         << "Bajas registradas en el mes de Marzo del 2024";
+        QTest::newRow("chart kind") << "btnITipoGrafica"
+                                    << "TITipoGrafica" << QString();
+    }
+    void botonesAbrenDialogos()
+    {
+        QFETCH(QString, boton);
+        QFETCH(QString, clase);
+        QFETCH(QString, titulo);
+        abre();
+        QVERIFY(control<ArrayBrowse>("arrayIndicadores")->setCurrentRow(2));
+        QString visto;
+        QString texto;
+        QTimer::singleShot(0, this, [&] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (!modal)
+                return;
+            visto = modal->objectName();
+            for (const char *label : {"lblMes", "oLabel1"})
+                if (auto *l = modal->findChild<QLabel *>(label))
+                    texto = l->text();
+            modal->close();
+        });
+        QTest::mouseClick(m_page->findChild<QPushButton *>(boton), Qt::LeftButton);
+        QCOMPARE(visto, clase);
+        QCOMPARE(texto, titulo);
     }
 
     // Each list dialog: its class, caption, title and rows for the row of March.
