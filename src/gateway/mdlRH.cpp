@@ -131,9 +131,9 @@ mdlRH::ByUse mdlRH::obtenIndicadorPorCentroCostos(const QVariant &ayoSeleccionad
                  cUso);
 }
 
-void mdlRH::cabiaTipoGrafica(const QVariant &nTipo) const
+bool mdlRH::cabiaTipoGrafica(const QVariant &nTipo) const
 {
-    Gateway::command(
+    return Gateway::command(
         StatementBuilder(QStringLiteral(" Exec QuelvaroGetTypeGraph {tipo} ,{company}"))
             .arg("tipo", nTipo));
 }

@@ -81,8 +81,9 @@ public:
     ByUse obtenIndicadorPorCentroCostos(const QVariant &ayoSeleccionado,
                                         const QVariant &mesSeleccionado, const QString &cUso,
                                         const QVariant &columnaGraficar) const;
-    // Stores the chart kind (1 pie, 2 lines, 3 bars, 4 points) for the session's company.
-    void cabiaTipoGrafica(const QVariant &nTipo) const;
+    // Stores the chart kind (1 pie, 2 lines, 3 bars, 4 points) for the session's company;
+    // false when the statement could not be built or the database refused it (already shown).
+    bool cabiaTipoGrafica(const QVariant &nTipo) const;
     // 1 company, 2 chart kind; no row when none was stored.
     Gateway::Rows ObtenTipoGrafica() const;
 

@@ -3,13 +3,14 @@
 -- by cost centre of the companies chosen under the temporary key: one row per
 -- cost centre, by company and centre number. The cost-centre dialog shows
 -- columns 1 to 23 by position; the template Indicadores.fr3 reads them by
--- name. Summed over the centres, the figures of a month are those of
+-- name (the first, renglon, as in QuelvaroGetTotalIndicatorsMensuales). Summed
+-- over the centres, the figures of a month are those of
 -- QuelvaroGetTotalIndicatorsMensuales for that month.
 --
 -- An employee belongs to the cost centre of empleados. Head counts follow the
 -- IMSS movements: an employee counts from his hire (A) or re-entry (RI) to
 -- his leaving (B), the day of leaving included.
---    1 centro                   "1-200 Ventas": company, centre number, name
+--    1 renglon                  "1-200 Ventas": company, centre number, name
 --    2 empleados_inicio         employed on @fechaInicio, before that day's hires
 --    3 empleados_actual         employed at the end of @fechatermino: 2 + 5 - 6
 --    4 empleados_totales        employed at any time of the stretch: 2 + 5
@@ -42,7 +43,7 @@
 -- PARAM @fechatermino datetime
 -- PARAM @llave int
 -- PARAM @columnaGraficar int = 1
--- COLUMN centro varchar(60)
+-- COLUMN renglon varchar(60)
 -- COLUMN empleados_inicio int
 -- COLUMN empleados_actual int
 -- COLUMN empleados_totales int
@@ -197,7 +198,7 @@ SELECT empresa, centro, descripcion,
        CAST(round(dias_descanso * 8) AS INTEGER) AS horas_descanso
 FROM cifras;
 
-SELECT printf('%d-%d %s', i.empresa, i.centro, c.descripcion) AS centro,
+SELECT printf('%d-%d %s', i.empresa, i.centro, c.descripcion) AS renglon,
        empleados_inicio, empleados_actual, empleados_totales, altas, bajas, rotacion1,
        rotacion2, mod_salario, mod_salario_variable, faltas, incapacidades, total_ausentismo,
        dias_laborados, indice_ausentismo, tiempo_extra, sueldos, porcentaje_tiempo_extra,

@@ -3,11 +3,12 @@
 -- per month of the year, up to the latest operating month of those companies
 -- (no row for a year without payroll periods). The statistical-indices folder
 -- shows columns 1 to 23 by position; the templates Indicadores.fr3 and
--- IndicadoresColumnaGraficas.fr3 read them by name.
+-- IndicadoresColumnaGraficas.fr3 read them by name. The first column is named
+-- renglon, as in ObtenIndicadoresCentros, so that Indicadores.fr3 prints both.
 --
 -- Head counts follow the IMSS movements: an employee counts from his hire (A)
 -- or re-entry (RI) to his leaving (B), the day of leaving included.
---    1 mes                      "01 Enero": two digits, a blank, the month name
+--    1 renglon                  "01 Enero": two digits, a blank, the month name
 --    2 empleados_inicio         employed on the first day of the month, before its hires
 --    3 empleados_actual         employed at the end of the month: 2 + 5 - 6
 --    4 empleados_totales        employed at any time in the month: 2 + 5
@@ -38,7 +39,7 @@
 -- PARAM @ayo int
 -- PARAM @llave int
 -- PARAM @columnaGraficar int = 1
--- COLUMN mes varchar(20)
+-- COLUMN renglon varchar(20)
 -- COLUMN empleados_inicio int
 -- COLUMN empleados_actual int
 -- COLUMN empleados_totales int
@@ -185,7 +186,7 @@ SELECT printf('%02d %s', mes,
                        WHEN 4 THEN 'Abril' WHEN 5 THEN 'Mayo' WHEN 6 THEN 'Junio'
                        WHEN 7 THEN 'Julio' WHEN 8 THEN 'Agosto' WHEN 9 THEN 'Septiembre'
                        WHEN 10 THEN 'Octubre' WHEN 11 THEN 'Noviembre' ELSE 'Diciembre' END)
-           AS mes,
+           AS renglon,
        empleados_inicio, empleados_actual, empleados_totales, altas, bajas, rotacion1,
        rotacion2, mod_salario, mod_salario_variable, faltas, incapacidades, total_ausentismo,
        dias_laborados, indice_ausentismo, tiempo_extra, sueldos, porcentaje_tiempo_extra,

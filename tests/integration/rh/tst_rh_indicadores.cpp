@@ -279,7 +279,7 @@ private slots:
         QVERIFY(query);
         QCOMPARE(query->RecCount(), 12);
         QCOMPARE(query->FieldCount(), 26);
-        QCOMPARE(query->FieldName(1), QStringLiteral("mes"));
+        QCOMPARE(query->FieldName(1), QStringLiteral("renglon"));
         QCOMPARE(query->FieldName(11), QStringLiteral("faltas"));
         QCOMPARE(query->FieldName(26), QStringLiteral("valor_graficar"));
         QCOMPARE(query->FieldGet(1).toString(), QStringLiteral("01 Enero")); // on its first row
