@@ -3,13 +3,12 @@
 #
 #   /usr/bin/quelvaro            starts the program in the user's folder (demo on first start)
 #   /usr/bin/quelvaro-cli        the command line, as built
-#   /usr/lib/quelvaro/quelvaro   the program itself
+#   /usr/lib/quelvaro/quelvaro   the program itself (the libdir GNUInstallDirs gives)
 #   /usr/share/quelvaro/         FReports, ActualDB, config.ini (the demo's settings)
 #   the desktop entry, the icon, and the manual page of quelvaro-cli
 include(GNUInstallDirs)
 
-set(QUELVARO_PROGRAM "${CMAKE_INSTALL_FULL_LIBDIR}/quelvaro/quelvaro")
-set(QUELVARO_SHARE "${CMAKE_INSTALL_FULL_DATADIR}/quelvaro")
+# The starter finds the program and the shared files from where it is installed.
 set(QUELVARO_LIBDIR "${CMAKE_INSTALL_LIBDIR}/quelvaro")
 configure_file(${PROJECT_SOURCE_DIR}/packaging/quelvaro.in ${PROJECT_BINARY_DIR}/packaging/quelvaro
                @ONLY)
