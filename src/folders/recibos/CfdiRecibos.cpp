@@ -32,7 +32,7 @@ bool marca(const Listado &l, int fila, const QString &nombre)
                                                texto(row, ColNomina), row.value(ColPeriodo),
                                                l.filtro.ayo, nombre))
         return true;
-    MsgInfo(QStringLiteral("Error al actualizar las marcar del recibo"));
+    MsgInfo(mensajeErrorMarca());
     return false;
 }
 

@@ -2,13 +2,15 @@
 // page's filters with the page's defaults (the latest year, its first payroll
 // type, its first period); one action: the list as CSV, the printed list to a
 // PDF, one receipt to a PDF, or mail one receipt or every listed one (one line
-// per receipt and a summary; exit 1 when any was not sent). Needs --usuario with the permission of
+// per receipt and a summary; exit 1 when any was not sent; each receipt the
+// server took gets the mark "enviado" in the database, and --solo-pendientes
+// leaves out those marked before). Needs --usuario with the permission of
 // the "Recibos de nómina" button (K1) and --empresas: the receipts are those of the companies
 // chosen in the session.
 //
 //   recibos [--clase nomina|aguinaldo|fondo|otro] [--ayo AAAA] [--tipo NN]
 //           [--periodo-de N] [--periodo-a N]
-//           (--lista | --lista-pdf FILE | --enviar-todos |
+//           (--lista | --lista-pdf FILE | --enviar-todos [--solo-pendientes] |
 //            --recibo CODE --empresa N --periodo P [--pdf FILE | --enviar])
 
 #include "cli/Cli.h"
@@ -91,32 +93,55 @@ std::optional<ParametrosRecibos> filtro(Clase clase, const QString &ayo, const Q
     return p;
 }
 
+// The line of one receipt: "Codigo:C Empresa:E Periodo:P Mail:M " and its outcome.
+void lineaRecibo(const Row &row, const QString &resultado)
+{
+    Cli::out() << QStringLiteral("Codigo:%1 Empresa:%2 Periodo:%3 Mail:%4 ")
+                      .arg(row.value(Recibos::ColCodigo).toString().trimmed(),
+                           row.value(Recibos::ColEmpresa).toString().trimmed(),
+                           row.value(Recibos::ColPeriodo).toString().trimmed(),
+                           row.value(Recibos::ColMail).toString().trimmed())
+               << resultado << Qt::endl;
+}
+
 // Mails the receipts of the rows given, one line each, and a summary; the
-// results file is written after each one when todos. 0 when all went.
-int enviaRecibos(const Recibos::Listado &l, const QList<int> &filas, bool todos)
+// results file is written after each one when todos. With soloPendientes the
+// receipts the database marks as sent are left out ("Ya enviado"). 0 when all
+// that were tried went.
+int enviaRecibos(const Recibos::Listado &l, const QList<int> &filas, bool todos,
+                 bool soloPendientes)
 {
     if (!FormatoMail::exists()) {
         Cli::err() << Recibos::mensajeSinFormato() << Qt::endl;
         return 1;
     }
+    QList<Recibos::MarcaEnvio> marcas;
+    if (soloPendientes) {
+        const Result<QList<Recibos::MarcaEnvio>> leidas = Recibos::marcasEnvio(l);
+        if (!leidas)
+            return 1;
+        marcas = *leidas;
+    }
     Recibos::Entregas e;
     Recibos::ResumenEnvio resumen;
     for (const int fila : filas) {
         const Row &row = l.filas.at(fila);
+        if (soloPendientes && marcas.at(fila) == Recibos::MarcaEnvio::Enviado) {
+            lineaRecibo(row, QStringLiteral("Ya enviado"));
+            ++resumen.yaEnviados;
+            continue;
+        }
         const Recibos::Envio envio = Recibos::enviaRecibo(l, fila, e);
-        Cli::out() << QStringLiteral("Codigo:%1 Empresa:%2 Periodo:%3 Mail:%4 ")
-                          .arg(row.value(Recibos::ColCodigo).toString().trimmed(),
-                               row.value(Recibos::ColEmpresa).toString().trimmed(),
-                               row.value(Recibos::ColPeriodo).toString().trimmed(),
-                               row.value(Recibos::ColMail).toString().trimmed())
-                   << (envio.enviado ? QStringLiteral("Enviado")
-                                     : QStringLiteral("No enviado: ") + envio.motivo)
-                   << Qt::endl;
+        lineaRecibo(row, envio.enviado ? QStringLiteral("Enviado")
+                                       : QStringLiteral("No enviado: ") + envio.motivo);
         ++(envio.enviado ? resumen.enviados : resumen.noEnviados);
         if (todos && !Recibos::guardaLista(e))
             Cli::err() << QStringLiteral("No se pudo escribir el archivo ")
                        << Recibos::archivoResultados() << Qt::endl;
     }
+    if (todos && filas.size() == resumen.yaEnviados && !Recibos::guardaLista(e))
+        Cli::err() << QStringLiteral("No se pudo escribir el archivo ")
+                   << Recibos::archivoResultados() << Qt::endl;
     Cli::out() << resumen.texto() << Qt::endl;
     return resumen.noEnviados == 0 ? 0 : 1;
 }
@@ -157,6 +182,7 @@ int verbRecibos(const QStringList &args)
     const QString pdf = reader.option(QStringLiteral("--pdf"));
     const bool enviar = reader.flag(QStringLiteral("--enviar"));
     const bool enviarTodos = reader.flag(QStringLiteral("--enviar-todos"));
+    const bool soloPendientes = reader.flag(QStringLiteral("--solo-pendientes"));
     if (!reader.error().isEmpty())
         return Cli::usage(reader.error());
     if (!reader.leftovers().isEmpty())
@@ -183,6 +209,8 @@ int verbRecibos(const QStringList &args)
                                          "P."));
     if (enviar && (recibo.isEmpty() || !pdf.isEmpty()))
         return Cli::usage(QStringLiteral("--enviar se usa con --recibo y sin --pdf."));
+    if (soloPendientes && !enviarTodos)
+        return Cli::usage(QStringLiteral("--solo-pendientes se usa con --enviar-todos."));
     if (!recibo.isEmpty() && (empresa.isEmpty() || periodo.isEmpty()))
         return Cli::usage(QStringLiteral("--recibo necesita --empresa N y --periodo P."));
     if (recibo.isEmpty() && (!empresa.isEmpty() || !periodo.isEmpty() || !pdf.isEmpty()))
@@ -212,7 +240,7 @@ int verbRecibos(const QStringList &args)
         QList<int> filas;
         for (int i = 0; i < l.filas.size(); ++i)
             filas << i;
-        return enviaRecibos(l, filas, true);
+        return enviaRecibos(l, filas, true, soloPendientes);
     }
     if (!listaPdf.isEmpty()) {
         const QString target = QDir(Paths::workDir()).absoluteFilePath(listaPdf);
@@ -241,7 +269,7 @@ int verbRecibos(const QStringList &args)
         return 1;
     }
     if (enviar)
-        return enviaRecibos(l, {fila}, false);
+        return enviaRecibos(l, {fila}, false, false);
     if (pdf.isEmpty()) {
         // The file the mail attaches, under its own name in the working folder.
         const Result<QString> written = Recibos::exportaRecibo(l, fila);
@@ -267,7 +295,8 @@ void registraVerbosRecibosNomina()
         {"recibos",
          "recibos [--clase nomina|aguinaldo|fondo|otro] [--ayo AAAA] [--tipo NN]\n"
          "                           [--periodo-de N] [--periodo-a N]\n"
-         "                           (--lista | --lista-pdf ARCHIVO | --enviar-todos |\n"
+         "                           (--lista | --lista-pdf ARCHIVO |\n"
+         "                            --enviar-todos [--solo-pendientes] |\n"
          "                            --recibo CODIGO --empresa N --periodo P\n"
          "                            [--pdf ARCHIVO | --enviar])\n"
          "                           los recibos de nómina de las empresas elegidas, como la\n"
@@ -276,7 +305,10 @@ void registraVerbosRecibosNomina()
          "                           que se envía por correo), o los envía por correo, uno o "
          "todos\n"
          "                           (una línea por recibo y un resumen; sale con 1 si alguno no\n"
-         "                           se envió) (--usuario con el permiso K1, y "
-         "--empresas)",
+         "                           se envió); cada recibo que el servidor acepta queda marcado\n"
+         "                           como enviado en la base de datos, y --solo-pendientes deja\n"
+         "                           fuera los que ya tienen esa marca (los recibos sin CFDI no\n"
+         "                           llevan marcas y se envían siempre) (--usuario con el\n"
+         "                           permiso K1, y --empresas)",
          verbRecibos});
 }
