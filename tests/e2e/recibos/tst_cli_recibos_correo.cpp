@@ -56,6 +56,8 @@ private slots:
             << QStringList{"--enviar-todos"} << false << 1 << 0 << 0 << "";
     }
     void soloPendientes();
+    void enviarCfdi_data();
+    void enviarCfdi();
     void enviar()
     {
         QFETCH(QStringList, accion);
@@ -179,6 +181,61 @@ void TestCliRecibosCorreo::soloPendientes()
                                            "recibos", "--lista", "--solo-pendientes"},
                                kPassword);
     QCOMPARE(uso.exitCode, 2);
+}
+
+// --enviar-cfdi: the invoice's XML and PDF mailed, of one receipt or of all.
+void TestCliRecibosCorreo::enviarCfdi_data()
+{
+    QTest::addColumn<QStringList>("accion");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<int>("recibidos");
+    QTest::addColumn<QString>("resumen");
+    QTest::newRow("one") << QStringList{"--recibo",  "1001", "--empresa",    "1",
+                                        "--periodo", "1",    "--enviar-cfdi"}
+                         << 0 << 1 << "Enviados: 1, no enviados: 0.";
+    QTest::newRow("one without an address")
+        << QStringList{"--recibo", "1040", "--empresa", "1", "--periodo", "1", "--enviar-cfdi"} << 1
+        << 0 << "Enviados: 0, no enviados: 1.";
+    QTest::newRow("all") << QStringList{"--enviar-cfdi"} << 1 << 18
+                         << "Enviados: 18, no enviados: 4.";
+}
+
+void TestCliRecibosCorreo::enviarCfdi()
+{
+    QFETCH(QStringList, accion);
+    QFETCH(int, exitCode);
+    QFETCH(int, recibidos);
+    QFETCH(QString, resumen);
+    MailTest::Server server;
+    QVERIFY2(server.start({}, {}), qPrintable(server.error()));
+    CliRunner cli;
+    sql(cli, QStringLiteral("exec updateConfiguraMail '127.0.0.1','nominas@quelvaro.test','%1',"
+                            "'No','','','No','Automatically','Ana Ruiz','Nóminas','No','No',''")
+                 .arg(server.port()));
+    const CliRun run = cli.run(
+        QStringList{"--usuario", "administrador", "--empresas", "1", "recibos"} + kFiltro + accion,
+        kPassword);
+    QVERIFY2(run.exitCode == exitCode, qPrintable(run.out + run.err));
+    const QStringList out = run.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(out.last(), resumen);
+    const QList<QJsonObject> mails = server.messages();
+    QCOMPARE(mails.size(), recibidos);
+    for (const QJsonObject &m : mails) {
+        const QJsonArray adjuntos = m.value(QStringLiteral("attachments")).toArray();
+        QCOMPARE(adjuntos.size(), 2);
+        QVERIFY(adjuntos.at(0)
+                    .toObject()
+                    .value(QStringLiteral("filename"))
+                    .toString()
+                    .endsWith(QStringLiteral(".xml"), Qt::CaseInsensitive));
+        QVERIFY(adjuntos.at(1)
+                    .toObject()
+                    .value(QStringLiteral("filename"))
+                    .toString()
+                    .endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive));
+    }
+    // CFDI mail writes no receipt results file.
+    QVERIFY(!QFile::exists(cli.path(QStringLiteral("RecibosEnviados.rtf"))));
 }
 
 QTEST_GUILESS_MAIN(TestCliRecibosCorreo)
