@@ -172,6 +172,26 @@ void BM_RecibosRenderizadosYEnviados(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * kRecibos);
 }
 
+// The rendering alone: the same 1,000 receipts written to their PDFs, no mail.
+void BM_RecibosSoloPdf(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    if (!f.error.isEmpty()) {
+        state.SkipWithError(qPrintable(f.error));
+        return;
+    }
+    ScopedMessageRecorder quiet;
+    for (auto _ : state) {
+        for (int fila = 0; fila < kRecibos; ++fila) {
+            if (!Recibos::exportaRecibo(f.listado, fila)) {
+                state.SkipWithError("a receipt was not written");
+                return;
+            }
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kRecibos);
+}
+
 void BM_MensajesPrearmados(benchmark::State &state)
 {
     Fixture &f = fixture();
@@ -192,6 +212,7 @@ void BM_MensajesPrearmados(benchmark::State &state)
 }
 
 BENCHMARK(BM_MensajesPrearmados)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_RecibosSoloPdf)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_RecibosRenderizadosYEnviados)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
