@@ -4,6 +4,7 @@
 #include "core/Messages.h"
 #include "core/Paths.h"
 #include "core/SaveFile.h"
+#include "folders/recibos/PdfProtegido.h"
 #include "gateway/mdlData.h"
 #include "gateway/mdlNomina.h"
 #include "output/mail/FormatoMail.h"
@@ -143,6 +144,9 @@ Envio enviaRecibo(const Listado &l, int fila, Entregas &e)
     sender.correoDeEmpleado = mail;
     sender.TextoMail =
         textoMail(FormatoMail::read(), l, fila, sender.NombreMail, sender.PuestoMail);
+    const Proteccion proteccion = proteccionRecibos();
+    if (proteccion.activa)
+        sender.TextoMail += avisoProteccion(proteccion);
     sender.AddAttach(*pdf);
     if (!sender.EnviaMail())
         return noEnviado(e, row, sender.ultimoError());

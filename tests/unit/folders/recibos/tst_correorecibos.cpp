@@ -16,6 +16,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -404,6 +405,85 @@ private slots:
         QCOMPARE(r.yaEnviados, 1);
         QCOMPARE(destinatarios(server.messages()),
                  (QStringList{"a@x.test", "b@x.test", "b@x.test"}));
+    }
+
+    // With protection on, the PDF mailed opens only with the employee's RFC
+    // and the body says so; a password rule that gives no value mails nothing.
+    void protegido_data()
+    {
+        QTest::addColumn<QString>("clave"); // RECIBOCLAVE; empty: not set
+        QTest::addColumn<bool>("enviado");
+        QTest::newRow("the RFC by default") << "" << true;
+        QTest::newRow("the CURP") << "curp" << true;
+        QTest::newRow("a column the receipt has not") << "color" << false;
+    }
+    void protegido()
+    {
+        QFETCH(QString, clave);
+        QFETCH(bool, enviado);
+        MailTest::Server server;
+        QVERIFY2(server.start({}, {}), qPrintable(server.error()));
+        QVERIFY(configura(server.port()));
+        {
+            QFile ini(m_session->path(QStringLiteral("config.ini")));
+            QVERIFY(ini.open(QIODevice::WriteOnly));
+            ini.write("[CONFIG]\nRECIBOPROTEGIDO=.T.\n");
+            if (!clave.isEmpty())
+                ini.write("RECIBOCLAVE=" + clave.toUtf8() + "\n");
+        }
+        const Recibos::Listado l = conCorreos({"a@x.test"});
+        const Row &row = l.filas.first();
+        const QString password =
+            m_session
+                ->storedValue(QStringLiteral("SELECT %1 FROM empleados WHERE empresa = %2 AND "
+                                             "codigo = %3")
+                                  .arg(clave.isEmpty() ? QStringLiteral("rfc") : clave)
+                                  .arg(row.value(Recibos::ColEmpresa).toLongLong())
+                                  .arg(row.value(Recibos::ColCodigo).toLongLong()))
+                .toString()
+                .trimmed();
+        ScopedMessageRecorder recorder;
+        Recibos::Entregas e;
+        const bool fue = Recibos::enviaUno(l, 0, e);
+        QFile(m_session->path(QStringLiteral("config.ini"))).open(QIODevice::WriteOnly);
+        QCOMPARE(fue, enviado);
+        const QList<QJsonObject> mails = server.messages();
+        QCOMPARE(mails.size(), enviado ? 1 : 0);
+        if (!enviado) {
+            QVERIFY(!QFileInfo::exists(*Recibos::archivoRecibo(l, 0)));
+            return;
+        }
+        QVERIFY(!password.isEmpty());
+        QVERIFY(mails.first()
+                    .value(QStringLiteral("body"))
+                    .toString()
+                    .contains(QStringLiteral("protegido con contraseña")));
+        const QByteArray pdf = QByteArray::fromBase64(mails.first()
+                                                          .value(QStringLiteral("attachments"))
+                                                          .toArray()
+                                                          .first()
+                                                          .toObject()
+                                                          .value(QStringLiteral("data"))
+                                                          .toString()
+                                                          .toLatin1());
+        const QString archivo = m_session->path(QStringLiteral("adjunto.pdf"));
+        QFile file(archivo);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(pdf);
+        file.close();
+        const auto pdftotext = [&](const QStringList &opciones) {
+            QProcess p;
+            p.start(QStringLiteral("pdftotext"),
+                    opciones + QStringList{archivo, QStringLiteral("-")});
+            p.waitForFinished(60000);
+            return std::pair{p.exitCode(), QString::fromUtf8(p.readAllStandardOutput())};
+        };
+        QVERIFY(pdftotext({}).first != 0);
+        QVERIFY(pdftotext({QStringLiteral("-upw"), QStringLiteral("WRONG")}).first != 0);
+        const auto [codigo, texto] = pdftotext({QStringLiteral("-upw"), password});
+        QCOMPARE(codigo, 0);
+        QVERIFY2(texto.contains(row.value(Recibos::ColNombre).toString().trimmed()),
+                 qPrintable(texto.left(400)));
     }
 
     void sinFormato()
