@@ -32,7 +32,7 @@ bool marca(const Listado &l, int fila, const QString &nombre)
                                                texto(row, ColNomina), row.value(ColPeriodo),
                                                l.filtro.ayo, nombre))
         return true;
-    MsgInfo(QStringLiteral("Error al actualizar las marcar del recibo"));
+    MsgInfo(mensajeErrorMarca());
     return false;
 }
 
@@ -137,6 +137,31 @@ bool abrePdfCfdi(const Listado &l, int fila)
     }
     marca(l, fila, QStringLiteral("descargado"));
     return true;
+}
+
+Result<QString> guardaCfdi(const Listado &l, int fila, ParteCfdi parte, const QString &destino)
+{
+    const Result<ArchivosCfdi> cfdi = archivosCfdi(l, fila);
+    if (!cfdi) {
+        MsgInfo(cfdi.error().message);
+        return cfdi.error();
+    }
+    const QByteArray contenido = parte == ParteCfdi::Xml ? cfdi->xml.toUtf8() : cfdi->pdf;
+    if (contenido.isEmpty()) {
+        MsgInfo(mensajeSinCfdi());
+        return Error{mensajeSinCfdi(), QString()};
+    }
+    QSaveFile file(destino);
+    if (!file.open(QIODevice::WriteOnly) || file.write(contenido) != contenido.size() ||
+        !commitWhole(file)) {
+        const Error error{QStringLiteral("No se pudo escribir el archivo %1.").arg(destino),
+                          file.errorString()};
+        MsgStop(error.message);
+        return error;
+    }
+    marca(l, fila,
+          parte == ParteCfdi::Xml ? QStringLiteral("xmlDescargado") : QStringLiteral("descargado"));
+    return destino;
 }
 
 Envio enviaCfdi(const Listado &l, int fila, Entregas &e)

@@ -45,6 +45,15 @@ Result<QString> xmlCfdi(const Listado &l, int fila);
 // mark "descargado" only then. True when opened.
 bool abrePdfCfdi(const Listado &l, int fila);
 
+// One of the invoice's two files.
+enum class ParteCfdi { Xml, Pdf };
+
+// Writes the XML or the PDF of row fila's invoice to destino, whole or not at
+// all, and then sets its mark: "xmlDescargado" for the XML, "descargado" for
+// the PDF (a file handed to the user where no desktop opens it). The path
+// written, or the error; every message has been shown.
+Result<QString> guardaCfdi(const Listado &l, int fila, ParteCfdi parte, const QString &destino);
+
 // Mails the invoice files of row fila to the employee (subject "Recibo de
 // Nomina", empty body); recorded in e as enviaRecibo does.
 Envio enviaCfdi(const Listado &l, int fila, Entregas &e);

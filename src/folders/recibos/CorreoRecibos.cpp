@@ -4,11 +4,16 @@
 #include "core/Messages.h"
 #include "core/Paths.h"
 #include "core/SaveFile.h"
+#include "folders/recibos/PdfProtegido.h"
+#include "gateway/mdlData.h"
+#include "gateway/mdlNomina.h"
 #include "output/mail/FormatoMail.h"
 #include "output/mail/TEnviaMail.h"
 
 #include <QDate>
 #include <QFile>
+#include <QHash>
+#include <QMap>
 #include <QSaveFile>
 
 namespace Recibos {
@@ -22,6 +27,25 @@ QString texto(const Row &row, int col)
 Envio noEnviado(Entregas &e, const Row &row, const QString &motivo)
 {
     return anotaNoEnviado(e, row, motivo);
+}
+
+// Sets the mark "enviado" of the receipt of row fila; false (its message
+// shown) when the database refused it.
+bool marcaEnviado(const Listado &l, int fila)
+{
+    const Row &row = l.filas.at(fila);
+    if (appData().oNomina->ModificaQuelvaroMarcasRecibos(
+            row.value(ColEmpresa), row.value(ColCodigo), texto(row, ColNomina),
+            row.value(ColPeriodo), l.filtro.ayo, QStringLiteral("enviado")))
+        return true;
+    MsgInfo(mensajeErrorMarca());
+    return false;
+}
+
+void escribeResultados(const Entregas &e)
+{
+    if (!guardaLista(e))
+        MsgStop(QStringLiteral("No se pudo escribir el archivo ") + archivoResultados());
 }
 
 } // namespace
@@ -49,6 +73,11 @@ QString mensajeSinFormato()
 QString mensajeSinConfiguracion()
 {
     return QStringLiteral("Faltan datos de configuración del mail de envío");
+}
+
+QString mensajeErrorMarca()
+{
+    return QStringLiteral("Error al actualizar las marcar del recibo");
 }
 
 QString lineaConfirmado(const QString &codigo, const QString &nombre, const QString &mail)
@@ -115,17 +144,66 @@ Envio enviaRecibo(const Listado &l, int fila, Entregas &e)
     sender.correoDeEmpleado = mail;
     sender.TextoMail =
         textoMail(FormatoMail::read(), l, fila, sender.NombreMail, sender.PuestoMail);
+    const Proteccion proteccion = proteccionRecibos();
+    if (proteccion.activa)
+        sender.TextoMail += avisoProteccion(proteccion);
     sender.AddAttach(*pdf);
     if (!sender.EnviaMail())
         return noEnviado(e, row, sender.ultimoError());
     e.enviados.append(
         lineaConfirmado(codigo, row.value(ColNombre).toString(), row.value(ColMail).toString()));
-    return {true, QString()};
+    return {true, QString(), marcaEnviado(l, fila)};
+}
+
+Result<QList<MarcaEnvio>> marcasEnvio(const Listado &l)
+{
+    QList<MarcaEnvio> marcas(l.filas.size(), MarcaEnvio::SinCfdi);
+    // The marks come by payroll and period: one query for each pair in the list.
+    QMap<std::pair<QString, qint64>, QList<int>> grupos;
+    for (int fila = 0; fila < l.filas.size(); ++fila) {
+        const Row &row = l.filas.at(fila);
+        grupos[{texto(row, ColNomina), row.value(ColPeriodo).toLongLong()}].append(fila);
+    }
+    const int tipo = numero(l.filtro.tipoNomina);
+    for (auto grupo = grupos.cbegin(); grupo != grupos.cend(); ++grupo) {
+        // Report 1: every receipt with a CFDI, each with its marks "Si" / "No".
+        const mdlData::Query q = appData().oData->ObtieneQuelvaroRecibosImpresos(
+            tipo, l.filtro.ayo, grupo.key().second, grupo.key().first, 1, 1, QStringLiteral("S"));
+        if (q.failed())
+            return q.error();
+        if (!q)
+            continue;
+        const QStringList nombres = q->FieldNames();
+        const qsizetype colEmpresa = nombres.indexOf(QStringLiteral("empresa"));
+        const qsizetype colCodigo = nombres.indexOf(QStringLiteral("codigo"));
+        const qsizetype colEnviado = nombres.indexOf(QStringLiteral("enviado"));
+        if (colEmpresa < 0 || colCodigo < 0 || colEnviado < 0) {
+            const Error error{QStringLiteral("No se pudieron leer las marcas de los recibos: "
+                                             "faltan las columnas empresa, codigo o enviado."),
+                              q->cSelect()};
+            MsgStop(error.message);
+            return error;
+        }
+        QHash<std::pair<qint64, qint64>, bool> enviado;
+        for (const Row &r : q->allRows())
+            enviado.insert({r.value(colEmpresa).toLongLong(), r.value(colCodigo).toLongLong()},
+                           r.value(colEnviado).toString().trimmed() == QLatin1String("Si"));
+        for (const int fila : grupo.value()) {
+            const Row &row = l.filas.at(fila);
+            const auto marca = enviado.constFind(
+                {row.value(ColEmpresa).toLongLong(), row.value(ColCodigo).toLongLong()});
+            if (marca != enviado.cend())
+                marcas[fila] = *marca ? MarcaEnvio::Enviado : MarcaEnvio::Pendiente;
+        }
+    }
+    return marcas;
 }
 
 QString ResumenEnvio::texto() const
 {
     QString t = QStringLiteral("Enviados: %1, no enviados: %2.").arg(enviados).arg(noEnviados);
+    if (yaEnviados > 0)
+        t += QStringLiteral(" Ya enviados antes: %1.").arg(yaEnviados);
     if (cancelado)
         t += QStringLiteral(" Envío cancelado.");
     return t;
@@ -145,7 +223,8 @@ bool enviaUno(const Listado &l, int fila, Entregas &e)
     return envio.enviado;
 }
 
-ResumenEnvio enviaTodos(const Listado &l, Entregas &e, const Progreso &progreso)
+ResumenEnvio enviaTodos(const Listado &l, Entregas &e, const Progreso &progreso,
+                        Seleccion seleccion)
 {
     ResumenEnvio resumen;
     if (l.vacio()) {
@@ -156,10 +235,26 @@ ResumenEnvio enviaTodos(const Listado &l, Entregas &e, const Progreso &progreso)
         MsgInfo(mensajeSinFormato());
         return resumen;
     }
-    const int total = int(l.filas.size());
+    QList<int> filas;
+    if (seleccion == Seleccion::Pendientes) {
+        const Result<QList<MarcaEnvio>> marcas = marcasEnvio(l);
+        if (!marcas)
+            return resumen;
+        for (int fila = 0; fila < l.filas.size(); ++fila) {
+            if (marcas->at(fila) == MarcaEnvio::Enviado)
+                ++resumen.yaEnviados;
+            else
+                filas.append(fila);
+        }
+    } else {
+        for (int fila = 0; fila < l.filas.size(); ++fila)
+            filas.append(fila);
+    }
+    const int total = int(filas.size());
     const qsizetype antes = e.noEnviados.size();
-    for (int fila = 0; fila < total; ++fila) {
-        if (progreso && !progreso(fila + 1, total, texto(l.filas.at(fila), ColNombre))) {
+    for (int n = 0; n < total; ++n) {
+        const int fila = filas.at(n);
+        if (progreso && !progreso(n + 1, total, texto(l.filas.at(fila), ColNombre))) {
             resumen.cancelado = true;
             break;
         }
@@ -167,11 +262,10 @@ ResumenEnvio enviaTodos(const Listado &l, Entregas &e, const Progreso &progreso)
             ++resumen.enviados;
         else
             ++resumen.noEnviados;
-        if (!guardaLista(e))
-            MsgStop(QStringLiteral("No se pudo escribir el archivo ") + archivoResultados());
+        escribeResultados(e);
     }
-    if (resumen.cancelado && !guardaLista(e))
-        MsgStop(QStringLiteral("No se pudo escribir el archivo ") + archivoResultados());
+    if (resumen.cancelado || total == 0)
+        escribeResultados(e);
     const QString cr = QStringLiteral("\r");
     const QString revise = QStringLiteral(" Revise la lista en el archivo RecibosEnviados.rtf");
     if (e.noEnviados.size() > antes)

@@ -42,15 +42,33 @@ bool guardaLista(const Entregas &e);
 struct Envio
 {
     bool enviado = false;
-    QString motivo; // why it was not sent; empty when it was
+    QString motivo;       // why it was not sent; empty when it was
+    bool marcado = false; // the database took the mark "enviado"
 };
 
 // Records the receipt of row fila as not sent, with its reason, in e.
 Envio anotaNoEnviado(Entregas &e, const Row &row, const QString &motivo);
 
 // Mails the receipt of row fila and records it in e. Nothing is sent without a
-// freshly written PDF, an address and complete mail settings.
+// freshly written PDF, an address and complete mail settings. Once the server
+// has accepted the message the receipt gets the mark "enviado" in the database
+// (ModificaQuelvaroMarcasRecibos); a mark refused is told with
+// mensajeErrorMarca(), and the mail still counts as sent.
 Envio enviaRecibo(const Listado &l, int fila, Entregas &e);
+
+// Whether a receipt of the list was mailed before, as the database's marks
+// say. The marks belong to the receipt's CFDI: a receipt without one has none,
+// so it is never taken as sent.
+enum class MarcaEnvio { Pendiente, Enviado, SinCfdi };
+
+// The mark of every row of the list, in its order (one query per payroll and
+// period of the list). The error when the marks could not be read; its message
+// has been shown.
+Result<QList<MarcaEnvio>> marcasEnvio(const Listado &l);
+
+// Which receipts a group mailing takes: all of them, or only those the
+// database does not mark as sent.
+enum class Seleccion { Todos, Pendientes };
 
 // Called before each message with its number (from 1), the count and the
 // employee; returning false stops the run there.
@@ -60,7 +78,10 @@ struct ResumenEnvio
 {
     int enviados = 0;
     int noEnviados = 0;
+    int yaEnviados = 0; // left out: marked as sent before the run
     bool cancelado = false;
+    // "Enviados: 3, no enviados: 1." and, when some were left out, " Ya
+    // enviados antes: 5."; " Envío cancelado." after a cancelled run.
     QString texto() const;
 };
 
@@ -68,15 +89,19 @@ struct ResumenEnvio
 // when the server took it, otherwise why not.
 bool enviaUno(const Listado &l, int fila, Entregas &e);
 
-// "Enviar Mail a Todos": every receipt of the list, in order. The results file
-// is rewritten after each message, so a cancelled or broken run leaves it true
-// to what was sent. Shows the not-sent list, or that all were sent, and a
-// summary.
-ResumenEnvio enviaTodos(const Listado &l, Entregas &e, const Progreso &progreso = {});
+// "Enviar Mail a Todos": every receipt of the list, or only the pending ones,
+// in order. The results file is rewritten and the mark set after each
+// message, so a cancelled or broken run leaves both true to what was sent and
+// a second run with Seleccion::Pendientes mails only the rest. Shows the
+// not-sent list, or that all were sent, and a summary. Nothing is sent when
+// the marks could not be read for a pending-only run.
+ResumenEnvio enviaTodos(const Listado &l, Entregas &e, const Progreso &progreso = {},
+                        Seleccion seleccion = Seleccion::Todos);
 
 // Messages, exactly as the folder shows them.
 QString mensajeSinRecibosEnviar(); // "No existen recibos para enviar"
 QString mensajeSinFormato();       // FormatoMail.txt missing
 QString mensajeSinConfiguracion(); // "Faltan datos de configuración del mail de envío"
+QString mensajeErrorMarca();       // "Error al actualizar las marcar del recibo"
 
 } // namespace Recibos

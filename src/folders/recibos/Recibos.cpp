@@ -4,6 +4,7 @@
 #include "core/AppData.h"
 #include "core/Messages.h"
 #include "core/Paths.h"
+#include "folders/recibos/PdfProtegido.h"
 #include "gateway/TSQLQuery.h"
 #include "gateway/mdlNomina.h"
 #include "output/report/EncabezadoReporte.h"
@@ -492,6 +493,13 @@ Result<QString> exportaRecibo(const Listado &l, int fila)
         MsgStop(mensajeSinDatos(), tituloAtencion());
         return Error{mensajeSinDatos(), QString()};
     }
+    // The password, when the receipt goes protected: a value of the receipt's own data.
+    const Proteccion proteccion = proteccionRecibos();
+    QString clave;
+    if (proteccion.activa) {
+        query->GoTop();
+        clave = query->FieldGet(proteccion.columna).toString().trimmed();
+    }
     // The bridge adds ".PDF" to the base name, which gives archivoRecibo().
     const Result<QString> base = Paths::baseReciboCorreo(claveRecibo(l, fila));
     const bool written =
@@ -500,6 +508,15 @@ Result<QString> exportaRecibo(const Listado &l, int fila)
     query->Close();
     if (!written || !QFileInfo::exists(*archivo))
         return Error{QStringLiteral("No se pudo escribir el recibo %1.").arg(*archivo), QString()};
+    if (proteccion.activa) {
+        const Result<void> protegido = protegePdf(*archivo, clave);
+        if (!protegido) {
+            // An unprotected receipt must not be left to be mailed.
+            QFile::remove(*archivo);
+            MsgStop(protegido.error().message, tituloAtencion());
+            return protegido.error();
+        }
+    }
     return *archivo;
 }
 

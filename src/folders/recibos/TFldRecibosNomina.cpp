@@ -297,23 +297,54 @@ void TFldRecibosNomina::btnListaRecibosClick()
     Recibos::imprimeLista(m_listado, filaActual());
 }
 
+std::optional<Recibos::Seleccion> TFldRecibosNomina::seleccionEnvio() const
+{
+    if (m_listado.vacio() || !FormatoMail::exists())
+        return Recibos::Seleccion::Todos;
+    const Result<QList<Recibos::MarcaEnvio>> marcas = Recibos::marcasEnvio(m_listado);
+    if (!marcas)
+        return std::nullopt; // the database's message has been shown
+    const auto enviados = marcas->count(Recibos::MarcaEnvio::Enviado);
+    if (enviados == 0)
+        return Recibos::Seleccion::Todos;
+    return MsgYesNo(mensajePendientes(int(enviados), int(marcas->size())),
+                    Recibos::tituloAtencion())
+               ? Recibos::Seleccion::Pendientes
+               : Recibos::Seleccion::Todos;
+}
+
+QString TFldRecibosNomina::mensajePendientes(int enviados, int total)
+{
+    return QStringLiteral("Ya se enviaron %1 de los %2 recibos de la lista.\r¿Enviar solo los %3 "
+                          "pendientes? (No: enviarlos todos otra vez)")
+        .arg(enviados)
+        .arg(total)
+        .arg(total - enviados);
+}
+
 void TFldRecibosNomina::btnenviarRecibosClick()
 {
     if (m_enviando) {
         m_cancelar = true;
         return;
     }
+    const std::optional<Recibos::Seleccion> seleccion = seleccionEnvio();
+    if (!seleccion)
+        return;
     m_enviando = true;
     m_cancelar = false;
     m_oProgreso->setRange(0, int(m_listado.filas.size()));
     m_oProgreso->setValue(0);
-    const Recibos::ResumenEnvio resumen =
-        Recibos::enviaTodos(m_listado, m_entregas, [this](int n, int, const QString &empleado) {
+    const Recibos::ResumenEnvio resumen = Recibos::enviaTodos(
+        m_listado, m_entregas,
+        [this](int n, int total, const QString &empleado) {
+            m_oProgreso->setRange(0, total);
             m_oProgreso->setValue(n - 1);
             m_oProgreso->setFormat(QStringLiteral("%v de %m: ") + empleado);
             QCoreApplication::processEvents();
             return !m_cancelar && isVisible();
-        });
+        },
+        *seleccion);
     m_oProgreso->setValue(resumen.enviados + resumen.noEnviados);
     m_oProgreso->setFormat(QStringLiteral("%v de %m"));
     m_enviando = false;

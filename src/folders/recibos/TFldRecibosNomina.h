@@ -5,6 +5,8 @@
 #include "folders/recibos/ParametrosRecibos.h"
 #include "folders/recibos/Recibos.h"
 
+#include <optional>
+
 class ArrayBrowse;
 class QCheckBox;
 class QComboBox;
@@ -34,6 +36,10 @@ public:
     const Recibos::Listado &listado() const { return m_listado; }
     int filaActual() const;
 
+    // The question "Enviar Mail a Todos" asks when some receipts of the list
+    // are marked as sent: yes mails only the pending ones.
+    static QString mensajePendientes(int enviados, int total);
+
 public slots:
     void cmbYearReciboChange();
     void cmbTipoNominaReciboChange();
@@ -57,6 +63,9 @@ private:
     void llenaTiposnom();
     void llenaPeriodos();
     void cargarListado();
+    // All the receipts, or only the pending ones when some are marked as sent
+    // and the user says so; nothing when the marks could not be read.
+    std::optional<Recibos::Seleccion> seleccionEnvio() const;
 
     QRadioButton *m_oNomina = nullptr;
     QRadioButton *m_oAguinaldo = nullptr;

@@ -2,14 +2,23 @@
 // page's filters with the page's defaults (the latest year, its first payroll
 // type, its first period); one action: the list as CSV, the printed list to a
 // PDF, one receipt to a PDF, or mail one receipt or every listed one (one line
-// per receipt and a summary; exit 1 when any was not sent). Needs --usuario with the permission of
+// per receipt and a summary; exit 1 when any was not sent; each receipt the
+// server took gets the mark "enviado" in the database, and --solo-pendientes
+// leaves out those marked before). Needs --usuario with the permission of
 // the "Recibos de nómina" button (K1) and --empresas: the receipts are those of the companies
 // chosen in the session.
 //
 //   recibos [--clase nomina|aguinaldo|fondo|otro] [--ayo AAAA] [--tipo NN]
 //           [--periodo-de N] [--periodo-a N]
-//           (--lista | --lista-pdf FILE | --enviar-todos |
-//            --recibo CODE --empresa N --periodo P [--pdf FILE | --enviar])
+//           (--lista | --lista-pdf FILE | --enviar-todos [--solo-pendientes] |
+//            --enviar-cfdi |
+//            --recibo CODE --empresa N --periodo P
+//              [--pdf FILE | --enviar | --cfdi-xml FILE | --cfdi-pdf FILE | --enviar-cfdi])
+//
+// --cfdi-xml / --cfdi-pdf write the receipt's invoice file as the database
+// holds it and set its mark ("xmlDescargado" / "descargado") once the file is
+// written whole; --enviar-cfdi mails the invoice files of one receipt or of
+// every listed one.
 
 #include "cli/Cli.h"
 #include "cli/CliSesion.h"
@@ -17,6 +26,7 @@
 #include "cli/PdfFilePresenter.h"
 #include "core/Messages.h"
 #include "core/Paths.h"
+#include "folders/recibos/CfdiRecibos.h"
 #include "folders/recibos/CorreoRecibos.h"
 #include "folders/recibos/Recibos.h"
 #include "output/mail/FormatoMail.h"
@@ -91,32 +101,60 @@ std::optional<ParametrosRecibos> filtro(Clase clase, const QString &ayo, const Q
     return p;
 }
 
-// Mails the receipts of the rows given, one line each, and a summary; the
-// results file is written after each one when todos. 0 when all went.
-int enviaRecibos(const Recibos::Listado &l, const QList<int> &filas, bool todos)
+// The line of one receipt: "Codigo:C Empresa:E Periodo:P Mail:M " and its outcome.
+void lineaRecibo(const Row &row, const QString &resultado)
 {
-    if (!FormatoMail::exists()) {
+    Cli::out() << QStringLiteral("Codigo:%1 Empresa:%2 Periodo:%3 Mail:%4 ")
+                      .arg(row.value(Recibos::ColCodigo).toString().trimmed(),
+                           row.value(Recibos::ColEmpresa).toString().trimmed(),
+                           row.value(Recibos::ColPeriodo).toString().trimmed(),
+                           row.value(Recibos::ColMail).toString().trimmed())
+               << resultado << Qt::endl;
+}
+
+// What a mailing sends: the receipts or their CFDI files.
+enum class Envio { Recibo, Cfdi };
+
+// Mails the receipts (or their CFDI files) of the rows given, one line each,
+// and a summary; the results file of the receipts is written after each one
+// when todos. With soloPendientes the receipts the database marks as sent are
+// left out ("Ya enviado"). 0 when all that were tried went.
+int enviaRecibos(const Recibos::Listado &l, const QList<int> &filas, bool todos,
+                 bool soloPendientes, Envio que = Envio::Recibo)
+{
+    const bool recibos = que == Envio::Recibo;
+    if (recibos && !FormatoMail::exists()) {
         Cli::err() << Recibos::mensajeSinFormato() << Qt::endl;
         return 1;
+    }
+    QList<Recibos::MarcaEnvio> marcas;
+    if (soloPendientes) {
+        const Result<QList<Recibos::MarcaEnvio>> leidas = Recibos::marcasEnvio(l);
+        if (!leidas)
+            return 1;
+        marcas = *leidas;
     }
     Recibos::Entregas e;
     Recibos::ResumenEnvio resumen;
     for (const int fila : filas) {
         const Row &row = l.filas.at(fila);
-        const Recibos::Envio envio = Recibos::enviaRecibo(l, fila, e);
-        Cli::out() << QStringLiteral("Codigo:%1 Empresa:%2 Periodo:%3 Mail:%4 ")
-                          .arg(row.value(Recibos::ColCodigo).toString().trimmed(),
-                               row.value(Recibos::ColEmpresa).toString().trimmed(),
-                               row.value(Recibos::ColPeriodo).toString().trimmed(),
-                               row.value(Recibos::ColMail).toString().trimmed())
-                   << (envio.enviado ? QStringLiteral("Enviado")
-                                     : QStringLiteral("No enviado: ") + envio.motivo)
-                   << Qt::endl;
+        if (soloPendientes && marcas.at(fila) == Recibos::MarcaEnvio::Enviado) {
+            lineaRecibo(row, QStringLiteral("Ya enviado"));
+            ++resumen.yaEnviados;
+            continue;
+        }
+        const Recibos::Envio envio =
+            recibos ? Recibos::enviaRecibo(l, fila, e) : Recibos::enviaCfdi(l, fila, e);
+        lineaRecibo(row, envio.enviado ? QStringLiteral("Enviado")
+                                       : QStringLiteral("No enviado: ") + envio.motivo);
         ++(envio.enviado ? resumen.enviados : resumen.noEnviados);
-        if (todos && !Recibos::guardaLista(e))
+        if (recibos && todos && !Recibos::guardaLista(e))
             Cli::err() << QStringLiteral("No se pudo escribir el archivo ")
                        << Recibos::archivoResultados() << Qt::endl;
     }
+    if (recibos && todos && filas.size() == resumen.yaEnviados && !Recibos::guardaLista(e))
+        Cli::err() << QStringLiteral("No se pudo escribir el archivo ")
+                   << Recibos::archivoResultados() << Qt::endl;
     Cli::out() << resumen.texto() << Qt::endl;
     return resumen.noEnviados == 0 ? 0 : 1;
 }
@@ -157,6 +195,10 @@ int verbRecibos(const QStringList &args)
     const QString pdf = reader.option(QStringLiteral("--pdf"));
     const bool enviar = reader.flag(QStringLiteral("--enviar"));
     const bool enviarTodos = reader.flag(QStringLiteral("--enviar-todos"));
+    const bool soloPendientes = reader.flag(QStringLiteral("--solo-pendientes"));
+    const QString cfdiXml = reader.option(QStringLiteral("--cfdi-xml"));
+    const QString cfdiPdf = reader.option(QStringLiteral("--cfdi-pdf"));
+    const bool enviarCfdi = reader.flag(QStringLiteral("--enviar-cfdi"));
     if (!reader.error().isEmpty())
         return Cli::usage(reader.error());
     if (!reader.leftovers().isEmpty())
@@ -175,14 +217,23 @@ int verbRecibos(const QStringList &args)
             return Cli::usage(
                 QStringLiteral("%1 toma un número, no «%2».").arg(QLatin1String(name), value));
     }
-    const int acciones =
-        int(lista) + int(!listaPdf.isEmpty()) + int(!recibo.isEmpty()) + int(enviarTodos);
+    const int acciones = int(lista) + int(!listaPdf.isEmpty()) + int(!recibo.isEmpty()) +
+                         int(enviarTodos) + int(enviarCfdi && recibo.isEmpty());
     if (acciones != 1)
         return Cli::usage(QStringLiteral("Indique una acción: --lista, --lista-pdf ARCHIVO, "
-                                         "--enviar-todos o --recibo CODIGO --empresa N --periodo "
-                                         "P."));
+                                         "--enviar-todos, --enviar-cfdi o --recibo CODIGO "
+                                         "--empresa N --periodo P."));
     if (enviar && (recibo.isEmpty() || !pdf.isEmpty()))
         return Cli::usage(QStringLiteral("--enviar se usa con --recibo y sin --pdf."));
+    if (recibo.isEmpty() && (!cfdiXml.isEmpty() || !cfdiPdf.isEmpty()))
+        return Cli::usage(QStringLiteral("--cfdi-xml y --cfdi-pdf solo se usan con --recibo."));
+    if (int(!pdf.isEmpty()) + int(enviar) + int(!cfdiXml.isEmpty()) + int(!cfdiPdf.isEmpty()) +
+            int(enviarCfdi) >
+        1)
+        return Cli::usage(QStringLiteral("Con --recibo, una sola de --pdf, --enviar, --cfdi-xml, "
+                                         "--cfdi-pdf o --enviar-cfdi."));
+    if (soloPendientes && !enviarTodos)
+        return Cli::usage(QStringLiteral("--solo-pendientes se usa con --enviar-todos."));
     if (!recibo.isEmpty() && (empresa.isEmpty() || periodo.isEmpty()))
         return Cli::usage(QStringLiteral("--recibo necesita --empresa N y --periodo P."));
     if (recibo.isEmpty() && (!empresa.isEmpty() || !periodo.isEmpty() || !pdf.isEmpty()))
@@ -212,7 +263,17 @@ int verbRecibos(const QStringList &args)
         QList<int> filas;
         for (int i = 0; i < l.filas.size(); ++i)
             filas << i;
-        return enviaRecibos(l, filas, true);
+        return enviaRecibos(l, filas, true, soloPendientes);
+    }
+    if (enviarCfdi && recibo.isEmpty()) {
+        if (l.vacio()) {
+            Cli::err() << Recibos::mensajeSinRecibosEnviar() << Qt::endl;
+            return 1;
+        }
+        QList<int> filas;
+        for (int i = 0; i < l.filas.size(); ++i)
+            filas << i;
+        return enviaRecibos(l, filas, true, false, Envio::Cfdi);
     }
     if (!listaPdf.isEmpty()) {
         const QString target = QDir(Paths::workDir()).absoluteFilePath(listaPdf);
@@ -241,7 +302,19 @@ int verbRecibos(const QStringList &args)
         return 1;
     }
     if (enviar)
-        return enviaRecibos(l, {fila}, false);
+        return enviaRecibos(l, {fila}, false, false);
+    if (enviarCfdi)
+        return enviaRecibos(l, {fila}, false, false, Envio::Cfdi);
+    if (!cfdiXml.isEmpty() || !cfdiPdf.isEmpty()) {
+        const bool xml = !cfdiXml.isEmpty();
+        const QString target = QDir(Paths::workDir()).absoluteFilePath(xml ? cfdiXml : cfdiPdf);
+        const Result<QString> written = Recibos::guardaCfdi(
+            l, fila, xml ? Recibos::ParteCfdi::Xml : Recibos::ParteCfdi::Pdf, target);
+        if (!written)
+            return 1;
+        Cli::out() << QDir::toNativeSeparators(*written) << Qt::endl;
+        return 0;
+    }
     if (pdf.isEmpty()) {
         // The file the mail attaches, under its own name in the working folder.
         const Result<QString> written = Recibos::exportaRecibo(l, fila);
@@ -267,16 +340,24 @@ void registraVerbosRecibosNomina()
         {"recibos",
          "recibos [--clase nomina|aguinaldo|fondo|otro] [--ayo AAAA] [--tipo NN]\n"
          "                           [--periodo-de N] [--periodo-a N]\n"
-         "                           (--lista | --lista-pdf ARCHIVO | --enviar-todos |\n"
+         "                           (--lista | --lista-pdf ARCHIVO |\n"
+         "                            --enviar-todos [--solo-pendientes] | --enviar-cfdi |\n"
          "                            --recibo CODIGO --empresa N --periodo P\n"
-         "                            [--pdf ARCHIVO | --enviar])\n"
+         "                            [--pdf ARCHIVO | --enviar | --cfdi-xml ARCHIVO |\n"
+         "                             --cfdi-pdf ARCHIVO | --enviar-cfdi])\n"
          "                           los recibos de nómina de las empresas elegidas, como la\n"
          "                           carpeta \"Recibos de Nomina\": la lista en CSV, la lista en\n"
          "                           PDF o un recibo en PDF (sin --pdf, con el nombre del archivo\n"
          "                           que se envía por correo), o los envía por correo, uno o "
          "todos\n"
          "                           (una línea por recibo y un resumen; sale con 1 si alguno no\n"
-         "                           se envió) (--usuario con el permiso K1, y "
-         "--empresas)",
+         "                           se envió); cada recibo que el servidor acepta queda marcado\n"
+         "                           como enviado en la base de datos, y --solo-pendientes deja\n"
+         "                           fuera los que ya tienen esa marca (los recibos sin CFDI no\n"
+         "                           llevan marcas y se envían siempre); --cfdi-xml y --cfdi-pdf\n"
+         "                           escriben el XML o el PDF del CFDI del recibo (y lo marcan\n"
+         "                           como descargado), --enviar-cfdi envía por correo los\n"
+         "                           archivos CFDI de un recibo o de todos (--usuario con el\n"
+         "                           permiso K1, y --empresas)",
          verbRecibos});
 }

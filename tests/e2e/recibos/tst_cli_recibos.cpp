@@ -272,13 +272,76 @@ private slots:
         QVERIFY(!QFileInfo::exists(m_cli.path(QStringLiteral("a.pdf"))));
     }
 
+    // A receipt's invoice files as the database holds them, and their marks
+    // set once the file is written; none for a receipt that was not stamped.
+    void cfdi_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QString>("archivo");
+        QTest::addColumn<QByteArray>("inicio"); // the file's first bytes; empty: no file
+        QTest::addColumn<QString>("marca");
+        const QStringList recibo{"--tipo",    "4", "--recibo",  "1001",
+                                 "--empresa", "1", "--periodo", "1"};
+        QTest::newRow("XML") << recibo + QStringList{"--cfdi-xml", "cfdi.xml"} << "cfdi.xml"
+                             << QByteArray("<?xml") << "xmlDescargado";
+        QTest::newRow("PDF") << recibo + QStringList{"--cfdi-pdf", "cfdi.pdf"} << "cfdi.pdf"
+                             << QByteArray("%PDF-") << "descargado";
+        QTest::newRow("not stamped")
+            << QStringList{"--ayo", "2022",      "--recibo", "1007",       "--empresa",
+                           "1",     "--periodo", "3",        "--cfdi-pdf", "cfdi.pdf"}
+            << "cfdi.pdf" << QByteArray() << "descargado";
+    }
+    void cfdi()
+    {
+        QFETCH(QStringList, options);
+        QFETCH(QString, archivo);
+        QFETCH(QByteArray, inicio);
+        QFETCH(QString, marca);
+        const QString path = m_cli.path(archivo);
+        QFile::remove(path);
+        const QString marcas =
+            QStringLiteral("SELECT count(*) FROM recibos_cfdi WHERE %1 = 1").arg(marca);
+        const auto cuenta = [&] {
+            const CliRun run =
+                m_cli.run({QStringLiteral("--usuario"), QStringLiteral("administrador"),
+                           QStringLiteral("sql"), marcas},
+                          kPassword);
+            return run.out.trimmed().section(QLatin1Char('\n'), -1).toInt();
+        };
+        const int antes = cuenta();
+        m_cli.run({QStringLiteral("--usuario"), QStringLiteral("administrador"),
+                   QStringLiteral("sql"),
+                   QStringLiteral("UPDATE recibos_cfdi SET %1 = 0 WHERE empresa = 1 AND codigo "
+                                  "= 1001 AND ayo_operacion = 2024 AND periodo = 1")
+                       .arg(marca)},
+                  kPassword);
+        const int sinMarca = cuenta();
+        QVERIFY(sinMarca <= antes);
+
+        const CliRun run = m_cli.run(session("1") + options, kPassword);
+        if (inicio.isEmpty()) {
+            QCOMPARE(run.exitCode, 1);
+            QCOMPARE(run.err.trimmed(),
+                     QStringLiteral("No existe archivo CFDI para este registro."));
+            QVERIFY(!QFileInfo::exists(path));
+            QCOMPARE(cuenta(), sinMarca);
+            return;
+        }
+        QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+        QCOMPARE(QDir::fromNativeSeparators(run.out.trimmed()), path);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.read(inicio.size()), inicio);
+        QCOMPARE(cuenta(), sinMarca + 1);
+    }
+
     void usage_data()
     {
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<QString>("problem");
         const QString accion =
-            QStringLiteral("Indique una acción: --lista, --lista-pdf ARCHIVO, --enviar-todos o "
-                           "--recibo CODIGO --empresa N --periodo P.");
+            QStringLiteral("Indique una acción: --lista, --lista-pdf ARCHIVO, --enviar-todos, "
+                           "--enviar-cfdi o --recibo CODIGO --empresa N --periodo P.");
         QTest::newRow("no action") << QStringList{"--ayo", "2024"} << accion;
         QTest::newRow("two actions") << QStringList{"--lista", "--lista-pdf", "a.pdf"} << accion;
         QTest::newRow("kind") << QStringList{"--clase", "vacaciones", "--lista"}
@@ -300,6 +363,18 @@ private slots:
             << QStringList{"--recibo", "1014",  "--empresa", "1",       "--periodo",
                            "1",        "--pdf", "a.pdf",     "--enviar"}
             << "--enviar se usa con --recibo y sin --pdf.";
+        QTest::newRow("mail all and the invoices of all")
+            << QStringList{"--enviar-todos", "--enviar-cfdi"} << accion;
+        QTest::newRow("--cfdi-xml is for a receipt")
+            << QStringList{"--lista", "--cfdi-xml", "a.xml"}
+            << "--cfdi-xml y --cfdi-pdf solo se usan con --recibo.";
+        QTest::newRow("a receipt's XML and PDF at once")
+            << QStringList{"--recibo", "1014",       "--empresa", "1",          "--periodo",
+                           "1",        "--cfdi-xml", "a.xml",     "--cfdi-pdf", "a.pdf"}
+            << "Con --recibo, una sola de --pdf, --enviar, --cfdi-xml, --cfdi-pdf o --enviar-cfdi.";
+        QTest::newRow("--solo-pendientes without --enviar-todos")
+            << QStringList{"--lista", "--solo-pendientes"}
+            << "--solo-pendientes se usa con --enviar-todos.";
         QTest::newRow("unknown argument")
             << QStringList{"--lista", "extra"} << "Argumento desconocido: extra";
     }

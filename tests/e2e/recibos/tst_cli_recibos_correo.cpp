@@ -1,13 +1,15 @@
 // quelvaro-cli recibos --enviar / --enviar-todos on the demo database through a
 // real SMTP server (aiosmtpd on 127.0.0.1): one line per receipt and a
 // summary, exit 1 when any was not sent, the mails the server received and
-// the results file.
+// the results file; the mark "enviado" and a second run with
+// --solo-pendientes that mails only the receipts the first did not.
 
 #include "support/CliRunner.h"
 #include "support/SmtpTestServer.h"
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTest>
 
 namespace {
@@ -15,6 +17,17 @@ namespace {
 const QStringList kPassword{QStringLiteral("QUELVARO_PASSWORD=tolu4471")};
 // Company 1, 2024, payroll type 04, period 1: 22 receipts, four without an address.
 const QStringList kFiltro{"--ayo", "2024", "--tipo", "4", "--periodo-de", "1"};
+
+// Runs one statement on the folder's database; its standard output.
+QString sql(CliRunner &cli, const QString &statement)
+{
+    const CliRun run = cli.run({QStringLiteral("--usuario"), QStringLiteral("administrador"),
+                                QStringLiteral("sql"), statement},
+                               kPassword);
+    if (run.exitCode != 0)
+        qWarning("sql: %s", qPrintable(run.err));
+    return run.out.trimmed();
+}
 
 } // namespace
 
@@ -42,6 +55,9 @@ private slots:
         QTest::newRow("no body template")
             << QStringList{"--enviar-todos"} << false << 1 << 0 << 0 << "";
     }
+    void soloPendientes();
+    void enviarCfdi_data();
+    void enviarCfdi();
     void enviar()
     {
         QFETCH(QStringList, accion);
@@ -100,6 +116,127 @@ private slots:
         }
     }
 };
+
+// Run once with one address the server refuses, put it right, run again with
+// --solo-pendientes: only that receipt goes; the marks say what went.
+void TestCliRecibosCorreo::soloPendientes()
+{
+    MailTest::Server server;
+    QVERIFY2(server.start({}, {}), qPrintable(server.error()));
+    CliRunner cli;
+    QDir(cli.dir()).mkpath(QStringLiteral("FReports"));
+    QVERIFY(QFile::copy(QStringLiteral(QUELVARO_SOURCE_DIR "/FReports/ReciboQuelvaro.fr3"),
+                        cli.path(QStringLiteral("FReports/ReciboQuelvaro.fr3"))));
+    QFile formato(cli.path(QStringLiteral("FormatoMail.txt")));
+    QVERIFY(formato.open(QIODevice::WriteOnly));
+    formato.write("Recibo del <PeriodoInicial> al <PeriodoFinal>.\n");
+    formato.close();
+    sql(cli, QStringLiteral("exec updateConfiguraMail '127.0.0.1','nominas@quelvaro.test','%1',"
+                            "'No','','','No','Automatically','Ana Ruiz','Nóminas','No','No',''")
+                 .arg(server.port()));
+    const QString periodo =
+        QStringLiteral("empresa = 1 AND ayo_operacion = 2024 AND tipo_nomina = 4 AND periodo = 1");
+    sql(cli, QStringLiteral("UPDATE recibos_cfdi SET enviado = 0 WHERE ") + periodo);
+    sql(cli, QStringLiteral("UPDATE empleados SET email_recibos = 'juan@@x.test' WHERE empresa = "
+                            "1 AND codigo = 1001"));
+    const QStringList recibos =
+        QStringList{"--usuario", "administrador", "--empresas", "1", "recibos"} + kFiltro +
+        QStringList{"--enviar-todos", "--solo-pendientes"};
+
+    const CliRun primera = cli.run(recibos, kPassword);
+    QCOMPARE(primera.exitCode, 1);
+    QStringList out = primera.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(out.size(), 23);
+    QCOMPARE(out.last(), QStringLiteral("Enviados: 17, no enviados: 5."));
+    QCOMPARE(out.filter(QStringLiteral("Codigo:1001 ")).size(), 1);
+    QVERIFY(out.filter(QStringLiteral("Codigo:1001 "))
+                .first()
+                .contains(QStringLiteral(" No enviado: ")));
+    QCOMPARE(server.messages().size(), 17);
+    QCOMPARE(sql(cli, QStringLiteral("SELECT count(*) FROM recibos_cfdi WHERE enviado = 1 AND ") +
+                          periodo)
+                 .section(QLatin1Char('\n'), -1),
+             QStringLiteral("17"));
+
+    sql(cli, QStringLiteral("UPDATE empleados SET email_recibos = 'susana@x.test' WHERE empresa = "
+                            "1 AND codigo = 1001"));
+    const CliRun segunda = cli.run(recibos, kPassword);
+    QCOMPARE(segunda.exitCode, 1); // the four receipts without an address are still not sent
+    out = segunda.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(out.size(), 23);
+    QCOMPARE(out.last(), QStringLiteral("Enviados: 1, no enviados: 4. Ya enviados antes: 17."));
+    QCOMPARE(out.filter(QRegularExpression(QStringLiteral(" Ya enviado$"))).size(), 17);
+    QVERIFY(
+        out.filter(QStringLiteral("Codigo:1001 ")).first().endsWith(QStringLiteral(" Enviado")));
+    const QList<QJsonObject> mails = server.messages();
+    QCOMPARE(mails.size(), 18);
+    QCOMPARE(mails.last().value(QStringLiteral("to")).toString(), QStringLiteral("susana@x.test"));
+    QCOMPARE(sql(cli, QStringLiteral("SELECT count(*) FROM recibos_cfdi WHERE enviado = 1 AND ") +
+                          periodo)
+                 .section(QLatin1Char('\n'), -1),
+             QStringLiteral("18"));
+
+    // Without --enviar-todos the option is a usage error.
+    const CliRun uso = cli.run(QStringList{"--usuario", "administrador", "--empresas", "1",
+                                           "recibos", "--lista", "--solo-pendientes"},
+                               kPassword);
+    QCOMPARE(uso.exitCode, 2);
+}
+
+// --enviar-cfdi: the invoice's XML and PDF mailed, of one receipt or of all.
+void TestCliRecibosCorreo::enviarCfdi_data()
+{
+    QTest::addColumn<QStringList>("accion");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<int>("recibidos");
+    QTest::addColumn<QString>("resumen");
+    QTest::newRow("one") << QStringList{"--recibo",  "1001", "--empresa",    "1",
+                                        "--periodo", "1",    "--enviar-cfdi"}
+                         << 0 << 1 << "Enviados: 1, no enviados: 0.";
+    QTest::newRow("one without an address")
+        << QStringList{"--recibo", "1040", "--empresa", "1", "--periodo", "1", "--enviar-cfdi"} << 1
+        << 0 << "Enviados: 0, no enviados: 1.";
+    QTest::newRow("all") << QStringList{"--enviar-cfdi"} << 1 << 18
+                         << "Enviados: 18, no enviados: 4.";
+}
+
+void TestCliRecibosCorreo::enviarCfdi()
+{
+    QFETCH(QStringList, accion);
+    QFETCH(int, exitCode);
+    QFETCH(int, recibidos);
+    QFETCH(QString, resumen);
+    MailTest::Server server;
+    QVERIFY2(server.start({}, {}), qPrintable(server.error()));
+    CliRunner cli;
+    sql(cli, QStringLiteral("exec updateConfiguraMail '127.0.0.1','nominas@quelvaro.test','%1',"
+                            "'No','','','No','Automatically','Ana Ruiz','Nóminas','No','No',''")
+                 .arg(server.port()));
+    const CliRun run = cli.run(
+        QStringList{"--usuario", "administrador", "--empresas", "1", "recibos"} + kFiltro + accion,
+        kPassword);
+    QVERIFY2(run.exitCode == exitCode, qPrintable(run.out + run.err));
+    const QStringList out = run.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(out.last(), resumen);
+    const QList<QJsonObject> mails = server.messages();
+    QCOMPARE(mails.size(), recibidos);
+    for (const QJsonObject &m : mails) {
+        const QJsonArray adjuntos = m.value(QStringLiteral("attachments")).toArray();
+        QCOMPARE(adjuntos.size(), 2);
+        QVERIFY(adjuntos.at(0)
+                    .toObject()
+                    .value(QStringLiteral("filename"))
+                    .toString()
+                    .endsWith(QStringLiteral(".xml"), Qt::CaseInsensitive));
+        QVERIFY(adjuntos.at(1)
+                    .toObject()
+                    .value(QStringLiteral("filename"))
+                    .toString()
+                    .endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive));
+    }
+    // CFDI mail writes no receipt results file.
+    QVERIFY(!QFile::exists(cli.path(QStringLiteral("RecibosEnviados.rtf"))));
+}
 
 QTEST_GUILESS_MAIN(TestCliRecibosCorreo)
 #include "tst_cli_recibos_correo.moc"

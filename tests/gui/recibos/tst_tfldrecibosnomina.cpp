@@ -339,6 +339,52 @@ private slots:
         QVERIFY(QFile::remove(FormatoMail::path()));
     }
 
+    // Once a receipt is marked as sent, "Enviar Mail a Todos" asks whether to
+    // mail only the pending ones: yes leaves the sent one out, no mails all.
+    void mailPendingOnly()
+    {
+        MailTest::Server server;
+        QVERIFY2(server.start({}, {}), qPrintable(server.error()));
+        QVERIFY(appData().oNomina->updateConfiguraEmail(
+            QStringLiteral("127.0.0.1"), QStringLiteral("nominas@quelvaro.test"),
+            QString::number(server.port()), QStringLiteral("No"), QString(), QString(),
+            QStringLiteral("No"), QStringLiteral("Automatically"), QStringLiteral("Ana Ruiz"),
+            QStringLiteral("Nóminas"), QStringLiteral("No"), QStringLiteral("No"), QString()));
+        QVERIFY(FormatoMail::write(QStringLiteral("Recibo del <PeriodoInicial>.")));
+        m_session->stored(QStringLiteral("UPDATE recibos_cfdi SET enviado = 0 WHERE ayo_operacion "
+                                         "= 2024 AND tipo_nomina = 1 AND periodo = 5"));
+        ScopedMessageRecorder recorder;
+        click("oOtro");
+        choose("cmbYearRecibo", QStringLiteral("2024"));
+        choose("cmbTipoNominaRecibo", QStringLiteral("01 Semanal"));
+        choose("cmbPeriodoRecibo", QStringLiteral("5"));
+        choose("cmbPeriodoRecibo2", QStringLiteral("5"));
+        click("btnCargaRecibos");
+        QCOMPARE(m_page->listado().filas.size(), 2);
+        recorder.setDefaultAnswer(false);
+        click("btnenviarRecibos"); // both asked for: the one with an address is now marked
+        QCOMPARE(server.messages().size(), 1);
+
+        recorder.clear();
+        recorder.scriptAnswers({true});
+        click("btnenviarRecibos");
+        QCOMPARE(recorder.entries().first(),
+                 (MessageRecorder::Entry{MsgKind::YesNo, Recibos::tituloAtencion(),
+                                         TFldRecibosNomina::mensajePendientes(1, 2)}));
+        QCOMPARE(server.messages().size(), 1);
+        QVERIFY(recorder.last().text.endsWith(
+            QStringLiteral("Enviados: 0, no enviados: 1. Ya enviados antes: 1.")));
+        auto *progreso = control<QProgressBar>(QStringLiteral("oProgreso"));
+        QCOMPARE(progreso->maximum(), 1);
+
+        recorder.clear();
+        recorder.scriptAnswers({false});
+        click("btnenviarRecibos");
+        QCOMPARE(recorder.entries().first().kind, MsgKind::YesNo);
+        QCOMPARE(server.messages().size(), 2);
+        QVERIFY(QFile::remove(FormatoMail::path()));
+    }
+
     // "Cargar Recibos" loads the grid with the list of the controls' filter;
     // without FormatoMail.txt the page says so once. Changing the year
     // afterwards keeps the list and its filter, and printing uses that filter.

@@ -1,7 +1,9 @@
 // Mailing payroll receipts through a real SMTP server (aiosmtpd on 127.0.0.1)
 // from the demo database: valid, empty and missing addresses, the body's
 // placeholders, the attached PDF, settings missing, a server that refuses the
-// connection, the results file and a run cancelled half-way.
+// connection, the results file and a run cancelled half-way; the mark
+// "enviado" each accepted mail leaves in the database, and a second run that
+// mails only the receipts without it.
 
 #include "support/SmtpTestServer.h"
 #include "support/TestSession.h"
@@ -14,6 +16,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -45,6 +48,36 @@ class TestCorreoRecibos : public QObject
             QString(), QString(), QStringLiteral("No"), QStringLiteral("Automatically"),
             QStringLiteral("Ana Ruiz"), QStringLiteral("Nóminas"), QStringLiteral("No"),
             QStringLiteral("No"), QString());
+    }
+
+    // The mark "enviado" of row fila of l as stored: 1, 0, or null without a CFDI.
+    QVariant marcaGuardada(const Recibos::Listado &l, int fila) const
+    {
+        const Row &row = l.filas.at(fila);
+        return m_session->storedValue(
+            QStringLiteral("SELECT enviado FROM recibos_cfdi WHERE empresa = %1 AND codigo = %2 "
+                           "AND nomina = '%3' AND periodo = %4 AND ayo_operacion = 2024 AND "
+                           "tipo_nomina = 4")
+                .arg(row.value(Recibos::ColEmpresa).toLongLong())
+                .arg(row.value(Recibos::ColCodigo).toLongLong())
+                .arg(row.value(Recibos::ColNomina).toString().trimmed())
+                .arg(row.value(Recibos::ColPeriodo).toLongLong()));
+    }
+
+    // No receipt of the filter marked as sent, and every one with its CFDI.
+    void sinMarcas() const
+    {
+        m_session->stored(
+            QStringLiteral("UPDATE recibos_cfdi SET enviado = 0 WHERE "
+                           "ayo_operacion = 2024 AND tipo_nomina = 4 AND periodo = 1"));
+    }
+
+    static QStringList destinatarios(const QList<QJsonObject> &mails)
+    {
+        QStringList to;
+        for (const QJsonObject &m : mails)
+            to << m.value(QStringLiteral("to")).toString();
+        return to;
     }
 
     // The first receipts with the addresses given: a text, "" (empty) or
@@ -263,6 +296,194 @@ private slots:
         const QString resultados = leer(Recibos::archivoResultados());
         QVERIFY(resultados.contains(QStringLiteral("Mail:a@x.test")));
         QVERIFY(!resultados.contains(QStringLiteral("Mail:b@x.test")));
+    }
+
+    // A first run where one address is refused or the user stops half-way,
+    // then a second run of the pending ones only: it mails exactly those the
+    // first did not, and a third finds nothing left to mail.
+    void segundaVuelta_data()
+    {
+        QTest::addColumn<QStringList>("correos");
+        QTest::addColumn<int>("cancelaEn"); // the message the first run stops before; 0: none
+        QTest::addColumn<QStringList>("primera");
+        QTest::addColumn<QStringList>("segunda");
+        QTest::newRow("address refused by the server")
+            << QStringList{"a@x.test", "juan@@x.test", "c@x.test"} << 0
+            << QStringList{"a@x.test", "c@x.test"} << QStringList{"b@x.test"};
+        QTest::newRow("cancelled before the second")
+            << QStringList{"a@x.test", "b@x.test", "c@x.test"} << 2 << QStringList{"a@x.test"}
+            << QStringList{"b@x.test", "c@x.test"};
+        QTest::newRow("none went") << QStringList{"a@x.test", "b@x.test"} << 1 << QStringList()
+                                   << QStringList{"a@x.test", "b@x.test"};
+    }
+    void segundaVuelta()
+    {
+        QFETCH(QStringList, correos);
+        QFETCH(int, cancelaEn);
+        QFETCH(QStringList, primera);
+        QFETCH(QStringList, segunda);
+        MailTest::Server server;
+        QVERIFY2(server.start({}, {}), qPrintable(server.error()));
+        QVERIFY(configura(server.port()));
+        sinMarcas();
+        Recibos::Listado l = conCorreos(correos);
+        for (int i = 0; i < l.filas.size(); ++i)
+            QCOMPARE(marcaGuardada(l, i), QVariant(qlonglong(0)));
+
+        ScopedMessageRecorder recorder;
+        Recibos::Entregas e;
+        const Recibos::ResumenEnvio r1 = Recibos::enviaTodos(
+            l, e, [&](int n, int, const QString &) { return cancelaEn == 0 || n < cancelaEn; },
+            Recibos::Seleccion::Pendientes);
+        QCOMPARE(destinatarios(server.messages()), primera);
+        QCOMPARE(r1.enviados, int(primera.size()));
+        QCOMPARE(r1.cancelado, cancelaEn > 0);
+        QList<Recibos::MarcaEnvio> esperadas;
+        for (int i = 0; i < l.filas.size(); ++i) {
+            const bool fue = primera.contains(correos.at(i));
+            QCOMPARE(marcaGuardada(l, i), QVariant(qlonglong(fue ? 1 : 0)));
+            esperadas << (fue ? Recibos::MarcaEnvio::Enviado : Recibos::MarcaEnvio::Pendiente);
+        }
+        QCOMPARE(*Recibos::marcasEnvio(l), esperadas);
+        // The results file says what went, and no more.
+        const QString enviados =
+            leer(Recibos::archivoResultados()).section(QStringLiteral("[NO-ENVIADOS]"), 0, 0);
+        QCOMPARE(enviados.count(QStringLiteral("Mail:")), primera.size());
+
+        // The address put right; the second run mails the rest only.
+        for (int i = 0; i < l.filas.size(); ++i) {
+            if (correos.at(i).contains(QStringLiteral("@@")))
+                l.filas[i][Recibos::ColMail] = QStringLiteral("b@x.test");
+        }
+        const Recibos::ResumenEnvio r2 =
+            Recibos::enviaTodos(l, e, {}, Recibos::Seleccion::Pendientes);
+        QCOMPARE(destinatarios(server.messages()), primera + segunda);
+        QCOMPARE(r2.enviados, int(segunda.size()));
+        QCOMPARE(r2.noEnviados, 0);
+        QCOMPARE(r2.yaEnviados, int(primera.size()));
+        for (int i = 0; i < l.filas.size(); ++i)
+            QCOMPARE(marcaGuardada(l, i), QVariant(qlonglong(1)));
+
+        const Recibos::ResumenEnvio r3 =
+            Recibos::enviaTodos(l, e, {}, Recibos::Seleccion::Pendientes);
+        QCOMPARE(r3.enviados, 0);
+        QCOMPARE(r3.yaEnviados, int(l.filas.size()));
+        QCOMPARE(server.messages().size(), primera.size() + segunda.size());
+        QCOMPARE(recorder.last().text,
+                 QStringLiteral("Enviados: 0, no enviados: 0. Ya enviados antes: %1.")
+                     .arg(l.filas.size()));
+        // Every receipt again when all are asked for.
+        Recibos::enviaTodos(l, e);
+        QCOMPARE(server.messages().size(), primera.size() + segunda.size() + l.filas.size());
+    }
+
+    // A receipt without its CFDI carries no marks: never taken as sent, so
+    // every pending-only run mails it again; the mail still counts as sent.
+    void sinCfdi()
+    {
+        MailTest::Server server;
+        QVERIFY2(server.start({}, {}), qPrintable(server.error()));
+        QVERIFY(configura(server.port()));
+        sinMarcas();
+        const Recibos::Listado l = conCorreos({"a@x.test", "b@x.test"});
+        const Row &row = l.filas.at(1);
+        m_session->stored(
+            QStringLiteral("DELETE FROM recibos_cfdi WHERE empresa = %1 AND codigo = %2 AND "
+                           "ayo_operacion = 2024 AND tipo_nomina = 4 AND periodo = 1")
+                .arg(row.value(Recibos::ColEmpresa).toLongLong())
+                .arg(row.value(Recibos::ColCodigo).toLongLong()));
+        QCOMPARE(marcaGuardada(l, 1), QVariant());
+        QCOMPARE(*Recibos::marcasEnvio(l),
+                 (QList<Recibos::MarcaEnvio>{Recibos::MarcaEnvio::Pendiente,
+                                             Recibos::MarcaEnvio::SinCfdi}));
+        ScopedMessageRecorder recorder;
+        Recibos::Entregas e;
+        QCOMPARE(Recibos::enviaTodos(l, e, {}, Recibos::Seleccion::Pendientes).enviados, 2);
+        const Recibos::ResumenEnvio r =
+            Recibos::enviaTodos(l, e, {}, Recibos::Seleccion::Pendientes);
+        QCOMPARE(r.enviados, 1);
+        QCOMPARE(r.yaEnviados, 1);
+        QCOMPARE(destinatarios(server.messages()),
+                 (QStringList{"a@x.test", "b@x.test", "b@x.test"}));
+    }
+
+    // With protection on, the PDF mailed opens only with the employee's RFC
+    // and the body says so; a password rule that gives no value mails nothing.
+    void protegido_data()
+    {
+        QTest::addColumn<QString>("clave"); // RECIBOCLAVE; empty: not set
+        QTest::addColumn<bool>("enviado");
+        QTest::newRow("the RFC by default") << "" << true;
+        QTest::newRow("the CURP") << "curp" << true;
+        QTest::newRow("a column the receipt has not") << "color" << false;
+    }
+    void protegido()
+    {
+        QFETCH(QString, clave);
+        QFETCH(bool, enviado);
+        MailTest::Server server;
+        QVERIFY2(server.start({}, {}), qPrintable(server.error()));
+        QVERIFY(configura(server.port()));
+        {
+            QFile ini(m_session->path(QStringLiteral("config.ini")));
+            QVERIFY(ini.open(QIODevice::WriteOnly));
+            ini.write("[CONFIG]\nRECIBOPROTEGIDO=.T.\n");
+            if (!clave.isEmpty())
+                ini.write("RECIBOCLAVE=" + clave.toUtf8() + "\n");
+        }
+        const Recibos::Listado l = conCorreos({"a@x.test"});
+        const Row &row = l.filas.first();
+        const QString password =
+            m_session
+                ->storedValue(QStringLiteral("SELECT %1 FROM empleados WHERE empresa = %2 AND "
+                                             "codigo = %3")
+                                  .arg(clave.isEmpty() ? QStringLiteral("rfc") : clave)
+                                  .arg(row.value(Recibos::ColEmpresa).toLongLong())
+                                  .arg(row.value(Recibos::ColCodigo).toLongLong()))
+                .toString()
+                .trimmed();
+        ScopedMessageRecorder recorder;
+        Recibos::Entregas e;
+        const bool fue = Recibos::enviaUno(l, 0, e);
+        QFile(m_session->path(QStringLiteral("config.ini"))).open(QIODevice::WriteOnly);
+        QCOMPARE(fue, enviado);
+        const QList<QJsonObject> mails = server.messages();
+        QCOMPARE(mails.size(), enviado ? 1 : 0);
+        if (!enviado) {
+            QVERIFY(!QFileInfo::exists(*Recibos::archivoRecibo(l, 0)));
+            return;
+        }
+        QVERIFY(!password.isEmpty());
+        QVERIFY(mails.first()
+                    .value(QStringLiteral("body"))
+                    .toString()
+                    .contains(QStringLiteral("protegido con contraseña")));
+        const QByteArray pdf = QByteArray::fromBase64(mails.first()
+                                                          .value(QStringLiteral("attachments"))
+                                                          .toArray()
+                                                          .first()
+                                                          .toObject()
+                                                          .value(QStringLiteral("data"))
+                                                          .toString()
+                                                          .toLatin1());
+        const QString archivo = m_session->path(QStringLiteral("adjunto.pdf"));
+        QFile file(archivo);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(pdf);
+        file.close();
+        const auto pdftotext = [&](const QStringList &opciones) {
+            QProcess p;
+            p.start(QStringLiteral("pdftotext"),
+                    opciones + QStringList{archivo, QStringLiteral("-")});
+            p.waitForFinished(60000);
+            return std::pair{p.exitCode(), QString::fromUtf8(p.readAllStandardOutput())};
+        };
+        QVERIFY(pdftotext({}).first != 0);
+        QVERIFY(pdftotext({QStringLiteral("-upw"), QStringLiteral("WRONG")}).first != 0);
+        const auto [codigo, texto] = pdftotext({QStringLiteral("-upw"), password});
+        QCOMPARE(codigo, 0);
+        QVERIFY2(texto.contains(row.value(Recibos::ColNombre).toString().trimmed()),
+                 qPrintable(texto.left(400)));
     }
 
     void sinFormato()
