@@ -2,8 +2,8 @@
 // and the comparison sheet of the period, a receipt mailed through a real SMTP
 // server on 127.0.0.1, and a report with no rows that fails), run under one
 // login; the record beside the outputs names each step's files with their
-// sizes, the failure with its reason and the time; a plan with a fault runs
-// nothing.
+// sizes, the failure with its reason and the time; a second run mails only
+// what the first did not send; a plan with a fault runs nothing.
 
 #include "support/CliRunner.h"
 #include "support/SmtpTestServer.h"
@@ -157,6 +157,47 @@ private slots:
         const QJsonObject registro = lee(m_cli.path(QStringLiteral("registro.json")));
         QCOMPARE(registro.value(QStringLiteral("fallidos")).toInt(), 0);
         QCOMPARE(registro.value(QStringLiteral("pasos")).toArray().size(), 3);
+    }
+
+    // The same plan run twice mails only what the first run did not send:
+    // the receipts the server accepted are marked sent in the database.
+    void segundaCorrida()
+    {
+        QVERIFY(escribe(m_cli.path(QStringLiteral("correo.ini")),
+                        "[Recibos por correo]\norden=recibos\nopciones=--ayo 2024 --tipo 4 "
+                        "--periodo-de {periodo} --enviar-todos --solo-pendientes\n"));
+        const QStringList opciones{"--periodo", "1", "--plan", "correo.ini"};
+        qsizetype antes = m_server.messages().size();
+        CliRun run = m_cli.run(cierre(opciones), kPassword);
+        const qsizetype primera = m_server.messages().size() - antes;
+        QVERIFY2(primera > 10, qPrintable(run.out + run.err));
+        // Four receipts of the list have no address: the step fails both times.
+        QCOMPARE(run.exitCode, 1);
+        QJsonArray salida = lee(m_cli.path(QStringLiteral("cierre-1.json")))
+                                .value(QStringLiteral("pasos"))
+                                .toArray()
+                                .first()
+                                .toObject()
+                                .value(QStringLiteral("salida"))
+                                .toArray();
+        QVERIFY2(salida.last().toString().startsWith(
+                     QStringLiteral("Enviados: %1, no enviados: 4.").arg(primera)),
+                 qPrintable(salida.last().toString()));
+
+        antes = m_server.messages().size();
+        run = m_cli.run(cierre(opciones), kPassword);
+        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(m_server.messages().size(), antes);
+        salida = lee(m_cli.path(QStringLiteral("cierre-1.json")))
+                     .value(QStringLiteral("pasos"))
+                     .toArray()
+                     .first()
+                     .toObject()
+                     .value(QStringLiteral("salida"))
+                     .toArray();
+        QVERIFY2(
+            salida.last().toString().startsWith(QStringLiteral("Enviados: 0, no enviados: 4.")),
+            qPrintable(salida.last().toString()));
     }
 
     // A plan with a fault runs nothing and writes no record: exit 2 and the line.
