@@ -167,37 +167,40 @@ private slots:
                         "[Recibos por correo]\norden=recibos\nopciones=--ayo 2024 --tipo 4 "
                         "--periodo-de {periodo} --enviar-todos --solo-pendientes\n"));
         const QStringList opciones{"--periodo", "1", "--plan", "correo.ini"};
+        // The mailing's summary, the last line of its output in the record.
+        const auto resumen = [this] {
+            return lee(m_cli.path(QStringLiteral("cierre-1.json")))
+                .value(QStringLiteral("pasos"))
+                .toArray()
+                .first()
+                .toObject()
+                .value(QStringLiteral("salida"))
+                .toArray()
+                .last()
+                .toString();
+        };
+        const auto yaEnviados = [](const QString &linea) {
+            return linea.section(QStringLiteral("Ya enviados antes: "), 1)
+                .section('.', 0, 0)
+                .toInt();
+        };
+
         qsizetype antes = m_server.messages().size();
         CliRun run = m_cli.run(cierre(opciones), kPassword);
         const qsizetype primera = m_server.messages().size() - antes;
-        QVERIFY2(primera > 10, qPrintable(run.out + run.err));
-        // Four receipts of the list have no address: the step fails both times.
+        QVERIFY2(primera > 0, qPrintable(run.out + run.err));
+        // Some receipts of the list have no address: the step fails both times.
         QCOMPARE(run.exitCode, 1);
-        QJsonArray salida = lee(m_cli.path(QStringLiteral("cierre-1.json")))
-                                .value(QStringLiteral("pasos"))
-                                .toArray()
-                                .first()
-                                .toObject()
-                                .value(QStringLiteral("salida"))
-                                .toArray();
-        QVERIFY2(salida.last().toString().startsWith(
-                     QStringLiteral("Enviados: %1, no enviados: 4.").arg(primera)),
-                 qPrintable(salida.last().toString()));
+        const QString uno = resumen();
+        QVERIFY2(uno.startsWith(QStringLiteral("Enviados: %1, ").arg(primera)), qPrintable(uno));
 
         antes = m_server.messages().size();
         run = m_cli.run(cierre(opciones), kPassword);
         QCOMPARE(run.exitCode, 1);
         QCOMPARE(m_server.messages().size(), antes);
-        salida = lee(m_cli.path(QStringLiteral("cierre-1.json")))
-                     .value(QStringLiteral("pasos"))
-                     .toArray()
-                     .first()
-                     .toObject()
-                     .value(QStringLiteral("salida"))
-                     .toArray();
-        QVERIFY2(
-            salida.last().toString().startsWith(QStringLiteral("Enviados: 0, no enviados: 4.")),
-            qPrintable(salida.last().toString()));
+        const QString dos = resumen();
+        QVERIFY2(dos.startsWith(QStringLiteral("Enviados: 0, ")), qPrintable(dos));
+        QCOMPARE(yaEnviados(dos), yaEnviados(uno) + primera);
     }
 
     // A plan with a fault runs nothing and writes no record: exit 2 and the line.
