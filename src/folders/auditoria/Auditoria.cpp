@@ -3,6 +3,7 @@
 #include "core/AppData.h"
 #include "core/Messages.h"
 #include "folders/reportes/Reportes.h"
+#include "gateway/Modulos.h"
 #include "gateway/TSQLQuery.h"
 #include "gateway/mdlNomina.h"
 #include "output/report/EncabezadoReporte.h"
@@ -11,13 +12,7 @@
 namespace Auditoria {
 namespace {
 
-// The session's gateway; a stand-in keeps the actions usable before the login
-// made one (the gateway keeps no state of its own).
-const mdlNomina &nomina()
-{
-    static const mdlNomina standIn{};
-    return appData().oNomina ? *appData().oNomina : standIn;
-}
+using Modulos::nomina;
 
 // Checks the parameters; false after showing the refusal.
 bool validos(const ParametrosAuditoria &p)
@@ -206,16 +201,7 @@ bool GeneraXLS(const TSQLQuery *query, const QString &cArchivo)
         MsgStop(mensajeSinDatos(), tituloAtencion());
         return false;
     }
-    QStringList tipos;
-    QList<int> tamanos;
-    for (int i = 1; i <= query->FieldCount(); ++i) {
-        tipos.append(query->FieldType(i));
-        tamanos.append(query->FieldLen(i));
-    }
-    mdlGeneraExcel standIn;
-    mdlGeneraExcel &xls = appData().oXLS ? *appData().oXLS : standIn;
-    return xls.GenFileXls(cArchivo, tituloExcel(), QString(), query->allRows(), query->FieldNames(),
-                          tipos, tamanos);
+    return excelDeSesion().GenFileXls(cArchivo, tituloExcel(), QString(), *query);
 }
 
 bool imprimeExcel(const ParametrosAuditoria &p, const QString &cArchivo)

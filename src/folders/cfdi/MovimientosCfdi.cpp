@@ -2,6 +2,7 @@
 
 #include "core/AppData.h"
 #include "core/Messages.h"
+#include "gateway/Modulos.h"
 #include "gateway/TSQLQuery.h"
 #include "gateway/mdlData.h"
 #include "output/report/EncabezadoReporte.h"
@@ -9,13 +10,7 @@
 namespace MovimientosCfdi {
 namespace {
 
-// The session's gateway; a stand-in keeps the actions usable before the login
-// made one (the gateway keeps no state of its own).
-const mdlData &data()
-{
-    static const mdlData standIn{};
-    return appData().oData ? *appData().oData : standIn;
-}
+using Modulos::data;
 
 QStringList lista(const RowSet &rows, int ancho, const QString &vacio)
 {

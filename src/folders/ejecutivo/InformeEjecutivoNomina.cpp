@@ -3,6 +3,7 @@
 #include "core/AppData.h"
 #include "core/Messages.h"
 #include "core/SessionFormat.h"
+#include "gateway/Modulos.h"
 #include "gateway/TSQLQuery.h"
 #include "gateway/mdlNomina.h"
 #include "output/report/EncabezadoReporte.h"
@@ -13,13 +14,7 @@
 namespace InformeEjecutivoNomina {
 namespace {
 
-// The session's gateway; a stand-in keeps the actions usable before the login
-// made one (the gateway keeps no state of its own).
-const mdlNomina &nomina()
-{
-    static const mdlNomina standIn{};
-    return appData().oNomina ? *appData().oNomina : standIn;
-}
+using Modulos::nomina;
 
 constexpr Seccion kSecciones[] = {Seccion::Mopers, Seccion::Integracion, Seccion::PagosYDescuentos,
                                   Seccion::Trabajadores, Seccion::Variables};

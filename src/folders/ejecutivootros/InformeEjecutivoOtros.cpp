@@ -2,6 +2,7 @@
 
 #include "core/AppData.h"
 #include "core/Messages.h"
+#include "gateway/Modulos.h"
 #include "gateway/TSQLQuery.h"
 #include "gateway/mdlNomina.h"
 
@@ -13,11 +14,7 @@ namespace {
 
 namespace IEN = InformeEjecutivoNomina;
 
-const mdlNomina &nomina()
-{
-    static const mdlNomina standIn{};
-    return appData().oNomina ? *appData().oNomina : standIn;
-}
+using Modulos::nomina;
 
 RowSet cuatroColumnas(const RowSet &rows)
 {

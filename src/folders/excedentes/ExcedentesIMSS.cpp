@@ -3,6 +3,7 @@
 #include "core/AppData.h"
 #include "core/Messages.h"
 #include "core/SessionFormat.h"
+#include "gateway/Modulos.h"
 #include "gateway/TSQLQuery.h"
 #include "gateway/mdlNomina.h"
 #include "output/report/EncabezadoReporte.h"
@@ -15,13 +16,7 @@ QString ymd(const QDate &date)
     return date.toString(QStringLiteral("yyyyMMdd"));
 }
 
-// The session's gateway; a stand-in keeps the actions usable before the login
-// made one (the gateway keeps no state of its own).
-const mdlNomina &nomina()
-{
-    static const mdlNomina standIn{};
-    return appData().oNomina ? *appData().oNomina : standIn;
-}
+using Modulos::nomina;
 
 } // namespace
 

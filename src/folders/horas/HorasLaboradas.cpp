@@ -3,6 +3,7 @@
 #include "core/AppData.h"
 #include "core/Messages.h"
 #include "folders/recibos/Recibos.h"
+#include "gateway/Modulos.h"
 #include "gateway/TSQLQuery.h"
 #include "gateway/mdlNomina.h"
 #include "output/report/EncabezadoReporte.h"
@@ -12,13 +13,7 @@
 namespace HorasLaboradas {
 namespace {
 
-// The session's gateway; a stand-in keeps the actions usable before the login
-// made one (the gateway keeps no state of its own).
-const mdlNomina &nomina()
-{
-    static const mdlNomina standIn{};
-    return appData().oNomina ? *appData().oNomina : standIn;
-}
+using Modulos::nomina;
 
 bool numerico(const QVariant &v)
 {

@@ -2,6 +2,7 @@
 
 #include "core/AppData.h"
 #include "core/Messages.h"
+#include "gateway/Modulos.h"
 #include "gateway/TSQLQuery.h"
 #include "gateway/mdlNomina.h"
 #include "output/report/EncabezadoReporte.h"
@@ -9,13 +10,7 @@
 namespace Incidencias {
 namespace {
 
-// The session's gateway; a stand-in keeps the actions usable before the login
-// made one (the gateway keeps no state of its own).
-const mdlNomina &nomina()
-{
-    static const mdlNomina standIn{};
-    return appData().oNomina ? *appData().oNomina : standIn;
-}
+using Modulos::nomina;
 
 bool validos(const ParametrosIncidencias &p)
 {

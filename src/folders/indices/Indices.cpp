@@ -2,6 +2,7 @@
 
 #include "core/AppData.h"
 #include "core/Messages.h"
+#include "gateway/Modulos.h"
 #include "gateway/TSQLQuery.h"
 #include "gateway/mdlRH.h"
 #include "output/report/EncabezadoReporte.h"
@@ -9,13 +10,7 @@
 namespace Indices {
 namespace {
 
-// The session's gateway; a stand-in keeps the actions usable before the login
-// made one (the gateway keeps no state of its own).
-const mdlRH &rh()
-{
-    static const mdlRH standIn{};
-    return appData().oRH ? *appData().oRH : standIn;
-}
+using Modulos::rh;
 
 const QString kPantalla = QStringLiteral("Pantalla");
 const QString kReporte = QStringLiteral("Reporte");

@@ -3,6 +3,7 @@
 #include "core/AppData.h"
 #include "core/Messages.h"
 #include "core/SessionFormat.h"
+#include "gateway/Modulos.h"
 #include "gateway/TSQLQuery.h"
 #include "gateway/mdlRH.h"
 #include "output/report/EncabezadoReporte.h"
@@ -21,13 +22,7 @@ namespace {
 const QString kPantalla = QStringLiteral("Pantalla");
 const QString kReporte = QStringLiteral("Reporte");
 
-// The session's gateway; a stand-in keeps the actions usable before the login
-// made one (the gateway keeps no state of its own).
-const mdlRH &rh()
-{
-    static const mdlRH standIn{};
-    return appData().oRH ? *appData().oRH : standIn;
-}
+using Modulos::rh;
 
 QString texto(const QVariant &v)
 {

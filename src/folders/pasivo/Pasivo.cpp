@@ -4,6 +4,7 @@
 #include "core/AppData.h"
 #include "core/Messages.h"
 #include "core/Platform.h"
+#include "gateway/Modulos.h"
 #include "gateway/TSQLQuery.h"
 #include "gateway/mdlNomina.h"
 #include "output/xls/mdlGeneraExcel.h"
@@ -21,13 +22,7 @@ QString siNo(bool value)
     return value ? QStringLiteral("S") : QStringLiteral("N");
 }
 
-// The session's gateway; a stand-in keeps the actions usable before the login
-// made one (the gateway keeps no state of its own).
-const mdlNomina &nomina()
-{
-    static const mdlNomina standIn{};
-    return appData().oNomina ? *appData().oNomina : standIn;
-}
+using Modulos::nomina;
 
 // Checks the date the parameters give; false after showing the message.
 bool fechaValida(const ParametrosPasivo &p)
@@ -176,8 +171,10 @@ ReportVariables variablesOpciones(const ParametrosPasivo &p)
          EncabezadoReporte::texto(p.mes304 ? QStringLiteral("30.4") : QStringLiteral("30"))},
         {categoria, QStringLiteral("PrimaAntiguedad"),
          EncabezadoReporte::texto(siNoTexto(p.primaAntiguedad))},
-        {categoria, QStringLiteral("VeinteDias"), EncabezadoReporte::texto(siNoTexto(p.veinteDias))},
-        {categoria, QStringLiteral("Indemnizacion"), EncabezadoReporte::texto(siNoTexto(p.indemnizacion))},
+        {categoria, QStringLiteral("VeinteDias"),
+         EncabezadoReporte::texto(siNoTexto(p.veinteDias))},
+        {categoria, QStringLiteral("Indemnizacion"),
+         EncabezadoReporte::texto(siNoTexto(p.indemnizacion))},
     };
 }
 
@@ -200,16 +197,8 @@ bool GeneraXLS(const TSQLQuery *query, const QString &cArchivo)
         MsgStop(mensajeSinDatos(), tituloAtencion());
         return false;
     }
-    QStringList tipos;
-    QList<int> tamanos;
-    for (int i = 1; i <= query->FieldCount(); ++i) {
-        tipos.append(query->FieldType(i));
-        tamanos.append(query->FieldLen(i));
-    }
-    mdlGeneraExcel standIn;
-    mdlGeneraExcel &xls = appData().oXLS ? *appData().oXLS : standIn;
-    return xls.GenFileXls(cArchivo, QStringLiteral("Pasivo Laboral"), QString(), query->allRows(),
-                          query->FieldNames(), tipos, tamanos);
+    return excelDeSesion().GenFileXls(cArchivo, QStringLiteral("Pasivo Laboral"), QString(),
+                                      *query);
 }
 
 bool imprimeReporte(const ParametrosPasivo &p)

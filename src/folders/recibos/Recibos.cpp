@@ -5,6 +5,7 @@
 #include "core/Messages.h"
 #include "core/Paths.h"
 #include "folders/recibos/PdfProtegido.h"
+#include "gateway/Modulos.h"
 #include "gateway/TSQLQuery.h"
 #include "gateway/mdlNomina.h"
 #include "output/report/EncabezadoReporte.h"
@@ -19,13 +20,7 @@ namespace {
 
 using Clase = ParametrosRecibos::Clase;
 
-// The session's gateway; a stand-in keeps the actions usable before the login
-// made one (the gateway keeps no state of its own).
-const mdlNomina &nomina()
-{
-    static const mdlNomina standIn{};
-    return appData().oNomina ? *appData().oNomina : standIn;
-}
+using Modulos::nomina;
 
 QString zunt()
 {

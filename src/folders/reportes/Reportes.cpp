@@ -4,6 +4,7 @@
 #include "core/AppData.h"
 #include "core/Messages.h"
 #include "core/Paths.h"
+#include "gateway/Modulos.h"
 #include "gateway/TSQLQuery.h"
 #include "gateway/mdlData.h"
 #include "gateway/mdlNomina.h"
@@ -202,25 +203,9 @@ const std::array<Controles, kReportes> &tabla()
 const std::array<const char *, P::kNominas> kCodigos = {"ORD", "FIN", "VAC", "VAL",
                                                         "PTU", "AGI", "OTR"};
 
-// The session's gateways; stand-ins keep the actions usable before the login
-// made them (the gateways keep no state of their own).
-const mdlNomina &nomina()
-{
-    static const mdlNomina standIn{};
-    return appData().oNomina ? *appData().oNomina : standIn;
-}
+using Modulos::nomina;
 
-const mdlData &datos()
-{
-    static const mdlData standIn{};
-    return appData().oData ? *appData().oData : standIn;
-}
-
-mdlGeneraExcel &excel()
-{
-    static mdlGeneraExcel standIn;
-    return appData().oXLS ? *appData().oXLS : standIn;
-}
+using Modulos::data;
 
 bool porMes(const P &p)
 {
@@ -302,8 +287,8 @@ Gateway::Query consulta(const P &p)
                                                  segundoPeriodo15x11(p), p.ayo, tipo15x11(p), kinds,
                                                  mesCero(p), static_cast<int>(p.activo));
     case 12:
-        return datos().quelvaroDetalladoConceptos(p.tipoNomina, p.ayo, periodoCero(p), kinds,
-                                                  mesCero(p), r);
+        return data().quelvaroDetalladoConceptos(p.tipoNomina, p.ayo, periodoCero(p), kinds,
+                                                 mesCero(p), r);
     default:
         return nullptr;
     }
@@ -677,14 +662,14 @@ bool imprime(const ParametrosReportes &p, const QString &cArchivo,
         break;
     case 9:
         hecho = !sinFilas(query.get()) &&
-                excel().GenFileXls(cArchivo.isEmpty()
-                                       ? QDir(Paths::workDir()).filePath(archivoComparativo())
+                excelDeSesion().GenFileXls(
+                    cArchivo.isEmpty() ? QDir(Paths::workDir()).filePath(archivoComparativo())
                                        : cArchivo,
-                                   tituloComparativo(), detalle(p), *query);
+                    tituloComparativo(), detalle(p), *query);
         break;
     case 11:
         hecho = !sinFilas(query.get()) &&
-                excel().GenFileXls15x11(
+                excelDeSesion().GenFileXls15x11(
                     cArchivo.isEmpty() ? QDir(Paths::workDir()).filePath(archivo15x11()) : cArchivo,
                     titulo15x11(), encabezadoNombre(), *query, detalle(p));
         break;

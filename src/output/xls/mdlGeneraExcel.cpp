@@ -1,5 +1,6 @@
 #include "output/xls/mdlGeneraExcel.h"
 
+#include "core/AppData.h"
 #include "core/Messages.h"
 #include "core/Platform.h"
 #include "core/SessionFormat.h"
@@ -71,4 +72,10 @@ bool mdlGeneraExcel::GenFileXls15x11(const QString &cFileXls, const QString &cTi
 {
     return generate(cFileXls, XlsSheet::Layout::Payroll15x11, {cTitle, cTitle2, cDetalle},
                     ExportTable::fromQuery(query));
+}
+
+mdlGeneraExcel &excelDeSesion()
+{
+    static mdlGeneraExcel standIn;
+    return appData().oXLS ? *appData().oXLS : standIn;
 }

@@ -41,3 +41,7 @@ public:
     bool GenFileXls15x11(const QString &cFileXls, const QString &cTitle, const QString &cTitle2,
                          const TSQLQuery &query, const QString &cDetalle);
 };
+
+// The session's exporter (AppData's oXLS); until a login has made it, a
+// stand-in (the exporter keeps no state between calls).
+mdlGeneraExcel &excelDeSesion();
