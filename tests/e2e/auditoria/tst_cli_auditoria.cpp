@@ -6,6 +6,7 @@
 // references (look at the PDFs before committing them).
 
 #include "support/CliRunner.h"
+#include "support/PdfText.h"
 #include "support/XlsTestSupport.h"
 
 #include <QDir>
@@ -24,16 +25,6 @@ QStringList session(const QString &empresas)
 {
     return {QStringLiteral("--usuario"), QStringLiteral("administrador"),
             QStringLiteral("--empresas"), empresas, QStringLiteral("auditoria")};
-}
-
-QString pdfText(const QString &pdf)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    p.waitForFinished(60000);
-    QString text = QString::fromUtf8(p.readAllStandardOutput());
-    text.replace(QRegularExpression(QStringLiteral("[ \\t]+\\n")), QStringLiteral("\n"));
-    return text;
 }
 
 qint64 cents(QString amount)
@@ -160,7 +151,7 @@ private slots:
         QCOMPARE(run.err, QString());
         QCOMPARE(run.exitCode, 0);
         QCOMPARE(run.out, pdf + '\n');
-        const QString text = pdfText(pdf);
+        const QString text = pdfTextLimpio(pdf);
 
         // Every change counted once; each company's totals and the grand totals
         // are the sums of its lines to the cent, and the difference adds up.
@@ -188,7 +179,7 @@ private slots:
         const CliRun report = m_cli.run(
             session("todas") + kPrimerSemestre + QStringList{"--pdf", "h.pdf"}, kPassword);
         QCOMPARE(report.exitCode, 0);
-        const Lines l = lines(pdfText(m_cli.path(QStringLiteral("h.pdf"))));
+        const Lines l = lines(pdfTextLimpio(m_cli.path(QStringLiteral("h.pdf"))));
 
         const CliRun csv =
             m_cli.run(session("todas") + kPrimerSemestre + QStringList{"--csv"}, kPassword);

@@ -6,6 +6,7 @@
 // QUELVARO_UPDATE_GOLDEN=1 rewrites the references (look at the PDFs first).
 
 #include "support/CliRunner.h"
+#include "support/PdfText.h"
 
 #include <QDir>
 #include <QProcess>
@@ -23,16 +24,6 @@ QStringList session(const QString &empresas,
 {
     return {QStringLiteral("--usuario"), usuario, QStringLiteral("--empresas"), empresas,
             QStringLiteral("cfdi-movimientos")};
-}
-
-QString pdfText(const QString &pdf)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    p.waitForFinished(60000);
-    QString text = QString::fromUtf8(p.readAllStandardOutput());
-    text.replace(QRegularExpression(QStringLiteral("[ \\t]+\\n")), QStringLiteral("\n"));
-    return text;
 }
 
 qint64 cents(QString amount)
@@ -92,7 +83,7 @@ private slots:
         QCOMPARE(run.err, QString());
         QCOMPARE(run.exitCode, 0);
         QCOMPARE(run.out, pdf + '\n');
-        const QString text = pdfText(pdf);
+        const QString text = pdfTextLimpio(pdf);
 
         // Each receipt line: code, name, …, payment date, net, UUID.
         static const QRegularExpression line(
@@ -145,7 +136,7 @@ private slots:
         const CliRun run =
             m_cli.run(session("2") + QStringList{"--pdf", "primeros.pdf"}, kPassword);
         QCOMPARE(run.exitCode, 0);
-        QVERIFY(pdfText(m_cli.path(QStringLiteral("primeros.pdf")))
+        QVERIFY(pdfTextLimpio(m_cli.path(QStringLiteral("primeros.pdf")))
                     .contains(QStringLiteral("Periodo: 1 del 2024 Nomina: ORD")));
     }
 

@@ -4,6 +4,8 @@
 // figures of each month's (or each place's) line added column by column, and
 // the figures of the table's "Total" line.
 
+#include "support/PdfText.h"
+
 #include <QList>
 #include <QProcess>
 #include <QRegularExpression>
@@ -11,16 +13,6 @@
 #include <QStringList>
 
 namespace ResumenTexto {
-
-inline QString pdfText(const QString &pdf)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    p.waitForFinished(60000);
-    QString text = QString::fromUtf8(p.readAllStandardOutput());
-    text.replace(QRegularExpression(QStringLiteral("[ \\t]+\\n")), QStringLiteral("\n"));
-    return text;
-}
 
 // A printed figure in hundredths ("1,234.50" or "1,234").
 inline qint64 hundredths(QString figure)

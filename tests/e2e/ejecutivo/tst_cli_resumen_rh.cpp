@@ -78,7 +78,7 @@ private slots:
         QCOMPARE(run.err, QString());
         QCOMPARE(run.exitCode, 0);
         QCOMPARE(run.out, pdf + '\n');
-        const QString text = pdfText(pdf);
+        const QString text = pdfTextLimpio(pdf);
 
         const QList<Tabla> found = tablas(text);
         QCOMPARE(found.size(), tables);

@@ -6,6 +6,7 @@
 // QUELVARO_UPDATE_GOLDEN=1 rewrites the references (look at the PDFs first).
 
 #include "support/CliRunner.h"
+#include "support/PdfText.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -33,16 +34,6 @@ void copyTemplates(const CliRunner &cli)
     for (const char *name : {"excedentesIMSS.fr3", "noExcedentesIMSS.fr3"})
         QFile::copy(QStringLiteral(QUELVARO_SOURCE_DIR "/FReports/") + QLatin1String(name),
                     cli.path(QStringLiteral("FReports/") + QLatin1String(name)));
-}
-
-QString pdfText(const QString &pdf)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    p.waitForFinished(60000);
-    QString text = QString::fromUtf8(p.readAllStandardOutput());
-    text.replace(QRegularExpression(QStringLiteral("[ \\t]+\\n")), QStringLiteral("\n"));
-    return text;
 }
 
 qint64 cents(QString amount)
@@ -125,7 +116,7 @@ private slots:
         QCOMPARE(run.err, QString());
         QCOMPARE(run.exitCode, 0);
         QCOMPARE(run.out, pdf + '\n');
-        const QString text = pdfText(pdf);
+        const QString text = pdfTextLimpio(pdf);
 
         const Lines l = lines(text);
         if (excess) {

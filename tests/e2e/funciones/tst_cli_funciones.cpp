@@ -5,6 +5,7 @@
 // rewrites the reference (look at the PDF before committing it).
 
 #include "support/CliRunner.h"
+#include "support/PdfText.h"
 
 #include <QFile>
 #include <QProcess>
@@ -15,16 +16,6 @@
 namespace {
 
 const QString kData = QStringLiteral(QUELVARO_SOURCE_DIR "/tests/data/report/funciones/");
-
-QString pdfText(const QString &pdf)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    p.waitForFinished(60000);
-    QString text = QString::fromUtf8(p.readAllStandardOutput());
-    text.replace(QRegularExpression(QStringLiteral("[ \\t]+\\n")), QStringLiteral("\n"));
-    return text;
-}
 
 // 12345.675 has no exact double: rounded through one it would print 12,345.67.
 const QString kEmployees = QStringLiteral(
@@ -64,7 +55,7 @@ private slots:
         QCOMPARE(run.err, QString());
         QCOMPARE(run.exitCode, 0);
         QCOMPARE(run.out.trimmed(), pdf);
-        const QString text = pdfText(pdf);
+        const QString text = pdfTextLimpio(pdf);
         QFile ref(kData + reference);
         if (qEnvironmentVariableIsSet("QUELVARO_UPDATE_GOLDEN")) {
             QVERIFY(ref.open(QIODevice::WriteOnly | QIODevice::Truncate));

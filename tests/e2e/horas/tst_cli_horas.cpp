@@ -7,6 +7,7 @@
 // PDFs before committing them).
 
 #include "support/CliRunner.h"
+#include "support/PdfText.h"
 
 #include <QDir>
 #include <QProcess>
@@ -24,16 +25,6 @@ QStringList session(const QString &empresas)
 {
     return {QStringLiteral("--usuario"), QStringLiteral("administrador"),
             QStringLiteral("--empresas"), empresas, QStringLiteral("horas")};
-}
-
-QString pdfText(const QString &pdf)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    p.waitForFinished(60000);
-    QString text = QString::fromUtf8(p.readAllStandardOutput());
-    text.replace(QRegularExpression(QStringLiteral("[ \\t]+\\n")), QStringLiteral("\n"));
-    return text;
 }
 
 qint64 hundredths(QString amount)
@@ -161,7 +152,7 @@ private slots:
         QCOMPARE(run.err, QString());
         QCOMPARE(run.exitCode, 0);
         QCOMPARE(run.out, pdf + '\n');
-        const QString text = pdfText(pdf);
+        const QString text = pdfTextLimpio(pdf);
 
         // Every line once, the grand total their sum, and that sum the procedure's rows.
         const Lines l = lines(text, detalle);

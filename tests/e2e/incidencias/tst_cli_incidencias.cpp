@@ -6,6 +6,7 @@
 // committing them).
 
 #include "support/CliRunner.h"
+#include "support/PdfText.h"
 
 #include <QDir>
 #include <QProcess>
@@ -22,16 +23,6 @@ QStringList session(const QString &empresas)
 {
     return {QStringLiteral("--usuario"), QStringLiteral("administrador"),
             QStringLiteral("--empresas"), empresas, QStringLiteral("incidencias")};
-}
-
-QString pdfText(const QString &pdf)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    p.waitForFinished(60000);
-    QString text = QString::fromUtf8(p.readAllStandardOutput());
-    text.replace(QRegularExpression(QStringLiteral("[ \\t]+\\n")), QStringLiteral("\n"));
-    return text;
 }
 
 struct Cuenta
@@ -121,7 +112,7 @@ private slots:
         QCOMPARE(run.err, QString());
         QCOMPARE(run.exitCode, 0);
         QCOMPARE(run.out, pdf + '\n');
-        const QString text = pdfText(pdf);
+        const QString text = pdfTextLimpio(pdf);
 
         const Lines l = lines(text);
         QCOMPARE(l.lines.incidencias, count);
@@ -147,7 +138,7 @@ private slots:
         const CliRun report =
             m_cli.run(session("1,3") + filtro + QStringList{"--pdf", "l.pdf"}, kPassword);
         QCOMPARE(report.exitCode, 0);
-        const Lines l = lines(pdfText(m_cli.path(QStringLiteral("l.pdf"))));
+        const Lines l = lines(pdfTextLimpio(m_cli.path(QStringLiteral("l.pdf"))));
 
         const CliRun csv = m_cli.run(session("1,3") + filtro + QStringList{"--csv"}, kPassword);
         QCOMPARE(csv.err, QString());

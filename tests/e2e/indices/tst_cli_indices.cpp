@@ -6,6 +6,7 @@
 // QUELVARO_UPDATE_GOLDEN=1 rewrites the references (look at the PDFs first).
 
 #include "support/CliRunner.h"
+#include "support/PdfText.h"
 
 #include "demo/Sqlite.h"
 
@@ -34,16 +35,6 @@ void copyTemplates(const CliRunner &cli)
           "IndicadoresEdades.fr3", "IndicadoresNivelSalarial.fr3", "IndicadoresBajas.fr3"})
         QFile::copy(QStringLiteral(QUELVARO_SOURCE_DIR "/FReports/") + QLatin1String(name),
                     cli.path(QStringLiteral("FReports/") + QLatin1String(name)));
-}
-
-QString pdfText(const QString &pdf)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    p.waitForFinished(60000);
-    QString text = QString::fromUtf8(p.readAllStandardOutput());
-    text.replace(QRegularExpression(QStringLiteral("[ \\t]+\\n")), QStringLiteral("\n"));
-    return text;
 }
 
 // A figure of the reports in hundredths (counts too: 12 is 1200).
@@ -116,7 +107,7 @@ private slots:
         QCOMPARE(run.err, QString());
         QCOMPARE(run.exitCode, 0);
         QCOMPARE(run.out, pdf + '\n');
-        const QString text = pdfText(pdf);
+        const QString text = pdfTextLimpio(pdf);
         QFile ref(kData + reference);
         if (qEnvironmentVariableIsSet("QUELVARO_UPDATE_GOLDEN")) {
             QVERIFY(ref.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -142,7 +133,7 @@ private slots:
         int meses = 0;
         QStringList total;
         int declarados = -1;
-        for (const QString &line : pdfText(m_cli.path("suma.pdf")).split('\n')) {
+        for (const QString &line : pdfTextLimpio(m_cli.path("suma.pdf")).split('\n')) {
             const QString l = line.trimmed();
             if (const auto m = mes.match(l); m.hasMatch()) {
                 const QStringList v = m.captured(2).split(' ', Qt::SkipEmptyParts);
@@ -174,7 +165,7 @@ private slots:
         QCOMPARE(run.exitCode, 0);
         QMap<int, qint64> impresas;
         static const QRegularExpression fila(QStringLiteral("^(\\d\\d) [A-Z][a-z]+\\s+([\\d,]+)$"));
-        for (const QString &line : pdfText(m_cli.path("faltas.pdf")).split('\n'))
+        for (const QString &line : pdfTextLimpio(m_cli.path("faltas.pdf")).split('\n'))
             if (const auto m = fila.match(line.trimmed()); m.hasMatch())
                 impresas[m.captured(1).toInt()] = centesimos(m.captured(2)) / 100;
         QCOMPARE(impresas.size(), 12);

@@ -7,6 +7,7 @@
 // committing them).
 
 #include "support/CliRunner.h"
+#include "support/PdfText.h"
 
 #include "demo/Sqlite.h"
 
@@ -28,16 +29,6 @@ QStringList session(const QString &empresas = QStringLiteral("todas"))
 {
     return {QStringLiteral("--usuario"), QStringLiteral("administrador"),
             QStringLiteral("--empresas"), empresas, QStringLiteral("kardex")};
-}
-
-QString pdfText(const QString &pdf)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    p.waitForFinished(60000);
-    QString text = QString::fromUtf8(p.readAllStandardOutput());
-    text.replace(QRegularExpression(QStringLiteral("[ \\t]+\\n")), QStringLiteral("\n"));
-    return text;
 }
 
 qint64 cents(QString amount)
@@ -172,7 +163,7 @@ private slots:
         QVERIFY2(!run.err.contains(QStringLiteral("error")), qPrintable(run.err));
         QCOMPARE(run.exitCode, 0);
         QCOMPARE(run.out, pdf + '\n');
-        const QString text = pdfText(pdf);
+        const QString text = pdfTextLimpio(pdf);
         QFile ref(kData + reference);
         if (qEnvironmentVariableIsSet("QUELVARO_UPDATE_GOLDEN")) {
             QVERIFY(ref.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -214,7 +205,7 @@ private slots:
         const CliRun run =
             kardex(QStringList{"--afiliacion", nss, "--pdf", "totales.pdf"} + periodo);
         QCOMPARE(run.exitCode, 0);
-        const QString text = pdfText(pdf);
+        const QString text = pdfTextLimpio(pdf);
         const Seccion lineas = detalle(text);
         QVERIFY(lineas.lineas > 0);
         const QString db = m_cli.path(QStringLiteral("quelvaro-demo.db"));
@@ -239,7 +230,7 @@ private slots:
             kardex({"--afiliacion", kUnEmpleo, "--mes-inicial", "3", "--ayo-inicial", "2023",
                     "--mes-final", "4", "--ayo-final", "2023", "--pdf", "rango.pdf"});
         QCOMPARE(run.exitCode, 0);
-        const QString text = pdfText(m_cli.path(QStringLiteral("rango.pdf")));
+        const QString text = pdfTextLimpio(m_cli.path(QStringLiteral("rango.pdf")));
         QVERIFY(text.contains(
             QStringLiteral("El reporte se genero desde MARZO del 2023 hasta Abril del 2023")));
         static const QRegularExpression pago(

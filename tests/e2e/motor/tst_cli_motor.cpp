@@ -7,6 +7,7 @@
 // (look at the PDFs first: pdftoppm -png -r 60).
 
 #include "support/CliRunner.h"
+#include "support/PdfText.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -25,14 +26,6 @@ QString run(const QString &program, const QStringList &args)
     p.start(program, args);
     p.waitForFinished(60000);
     return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-QString pdfText(const QString &pdf)
-{
-    QString text = run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, "-"});
-    // Trailing blanks carry nothing a reader sees.
-    text.replace(QRegularExpression(QStringLiteral("[ \\t]+\\n")), QStringLiteral("\n"));
-    return text;
 }
 
 // "612 x 792" for every page (points), one line per page.
@@ -158,7 +151,7 @@ private slots:
         QCOMPARE(r.exitCode, 0);
         QCOMPARE(r.out.trimmed(), pdf);
         QCOMPARE(pageSizes(pdf), paginas);
-        const QString text = pdfText(pdf);
+        const QString text = pdfTextLimpio(pdf);
         QFile ref(kData + referencia);
         if (qEnvironmentVariableIsSet("QUELVARO_UPDATE_GOLDEN")) {
             QVERIFY(ref.open(QIODevice::WriteOnly | QIODevice::Truncate));

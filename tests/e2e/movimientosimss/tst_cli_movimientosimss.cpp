@@ -6,6 +6,7 @@
 // QUELVARO_UPDATE_GOLDEN=1 rewrites the references (look at the PDFs first).
 
 #include "support/CliRunner.h"
+#include "support/PdfText.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -32,16 +33,6 @@ void copyTemplates(const CliRunner &cli)
     for (const char *name : {"HistoricoMovsF.fr3", "HistoricoMovsFD.fr3"})
         QFile::copy(QStringLiteral(QUELVARO_SOURCE_DIR "/FReports/") + QLatin1String(name),
                     cli.path(QStringLiteral("FReports/") + QLatin1String(name)));
-}
-
-QString pdfText(const QString &pdf)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    p.waitForFinished(60000);
-    QString text = QString::fromUtf8(p.readAllStandardOutput());
-    text.replace(QRegularExpression(QStringLiteral("[ \\t]+\\n")), QStringLiteral("\n"));
-    return text;
 }
 
 // The movements' lines (a date, the company, the code) by their description,
@@ -137,7 +128,7 @@ private slots:
         QCOMPARE(run.err, QString());
         QCOMPARE(run.exitCode, 0);
         QCOMPARE(run.out, pdf + '\n');
-        const QString text = pdfText(pdf);
+        const QString text = pdfTextLimpio(pdf);
 
         // Every movement is counted once, under its kind.
         const Lines l = lines(text);
@@ -175,7 +166,7 @@ private slots:
         const CliRun report =
             m_cli.run(session("todas") + filters + QStringList{"--pdf", "lista.pdf"}, kPassword);
         QCOMPARE(report.exitCode, 0);
-        const Lines l = lines(pdfText(m_cli.path(QStringLiteral("lista.pdf"))));
+        const Lines l = lines(pdfTextLimpio(m_cli.path(QStringLiteral("lista.pdf"))));
 
         const CliRun run =
             m_cli.run(session("todas") + filters + QStringList{"--csv", "lista.csv"}, kPassword);

@@ -4,8 +4,9 @@
 // with xlrd, the date check and the options. QUELVARO_UPDATE_GOLDEN=1
 // rewrites the references (look at the PDFs before committing them).
 
-#include "support/XlsTestSupport.h"
 #include "support/CliRunner.h"
+#include "support/PdfText.h"
+#include "support/XlsTestSupport.h"
 
 #include <QDir>
 #include <QJsonArray>
@@ -31,16 +32,6 @@ void copyTemplates(const CliRunner &cli)
     for (const char *name : {"pasivoLaboral.fr3", "pasivoLaboralxCC.fr3"})
         QFile::copy(QStringLiteral(QUELVARO_SOURCE_DIR "/FReports/") + QLatin1String(name),
                     cli.path(QStringLiteral("FReports/") + QLatin1String(name)));
-}
-
-QString pdfText(const QString &pdf)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    p.waitForFinished(60000);
-    QString text = QString::fromUtf8(p.readAllStandardOutput());
-    text.replace(QRegularExpression(QStringLiteral("[ \\t]+\\n")), QStringLiteral("\n"));
-    return text;
 }
 
 qint64 cents(QString amount)
@@ -111,8 +102,8 @@ private slots:
         // A close run after its day: --hoy sets the date "hoy" means.
         QTest::newRow("today set by --hoy")
             << QStringList{"--hoy", "2024-07-15"} + session("1,3") +
-                   QStringList{"--fecha", "hoy", "--empleados", "confianza", "--pdf",
-                               "pasivoLaboral-hoy.pdf"}
+                   QStringList{"--fecha",   "hoy",   "--empleados",
+                               "confianza", "--pdf", "pasivoLaboral-hoy.pdf"}
             << "pasivoLaboral.txt";
         // The labour salary from the receipts: code 1124 was paid twelve days of
         // vacations apart, which count with their pay.
@@ -140,7 +131,7 @@ private slots:
         QCOMPARE(run.err, QString());
         QCOMPARE(run.exitCode, 0);
         QCOMPARE(run.out, pdf + '\n');
-        const QString text = pdfText(pdf);
+        const QString text = pdfTextLimpio(pdf);
 
         // Every employee is counted once and the grand total is their sum to the cent.
         const Lines l = lines(text);
@@ -166,7 +157,7 @@ private slots:
         const CliRun report =
             m_cli.run(session("1,3") + options + QStringList{"--pdf", "hoja.pdf"}, kPassword);
         QCOMPARE(report.exitCode, 0);
-        const Lines l = lines(pdfText(m_cli.path(QStringLiteral("hoja.pdf"))));
+        const Lines l = lines(pdfTextLimpio(m_cli.path(QStringLiteral("hoja.pdf"))));
 
         const CliRun run =
             m_cli.run(session("1,3") + options + QStringList{"--xls", "pasivo.xls"}, kPassword);

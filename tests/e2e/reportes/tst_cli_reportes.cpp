@@ -4,6 +4,7 @@
 // usage errors.
 
 #include "support/CliRunner.h"
+#include "support/PdfText.h"
 #include "support/XlsTestSupport.h"
 
 #include <QDir>
@@ -24,14 +25,6 @@ QStringList session(const QStringList &options)
                        QStringLiteral("--empresas"), QStringLiteral("1"),
                        QStringLiteral("nomina-reportes")} +
            options;
-}
-
-QString pdfText(const QString &pdf)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    p.waitForFinished(60000);
-    return QString::fromUtf8(p.readAllStandardOutput());
 }
 
 } // namespace

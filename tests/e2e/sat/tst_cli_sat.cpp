@@ -6,6 +6,7 @@
 // rewrites the references (look at the PDFs before committing them).
 
 #include "support/CliRunner.h"
+#include "support/PdfText.h"
 
 #include "demo/Sqlite.h"
 
@@ -27,16 +28,6 @@ QStringList session(const QString &empresas,
             QStringLiteral("--usuario"),  usuario,
             QStringLiteral("--empresas"), empresas,
             QStringLiteral("sat")};
-}
-
-QString pdfText(const QString &pdf)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    p.waitForFinished(60000);
-    QString text = QString::fromUtf8(p.readAllStandardOutput());
-    text.replace(QRegularExpression(QStringLiteral("[ \\t]+\\n")), QStringLiteral("\n"));
-    return text;
 }
 
 qint64 cents(QString amount)
@@ -105,7 +96,7 @@ private slots:
                       kPassword);
         QCOMPARE(run.exitCode, 0);
         const QString pdf = m_cli.path(QStringLiteral("CVB050314K2230062024_01.PDF"));
-        const QString text = pdfText(pdf);
+        const QString text = pdfTextLimpio(pdf);
 
         static const QRegularExpression line(
             QStringLiteral("^\\s+(\\d+)\\s+.*\\s(\\d\\d/\\d\\d/\\d{4})\\s+([\\d,]+\\.\\d\\d)"),

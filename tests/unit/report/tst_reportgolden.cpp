@@ -4,6 +4,7 @@
 // references (look at the PDFs before committing them).
 
 #include "support/CliRunner.h"
+#include "support/PdfText.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,17 +16,6 @@
 namespace {
 
 const QString kData = QStringLiteral(QUELVARO_SOURCE_DIR "/tests/data/report/");
-
-QString pdfText(const QString &pdf)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    p.waitForFinished(60000);
-    QString text = QString::fromUtf8(p.readAllStandardOutput());
-    // Trailing blanks carry nothing a reader sees.
-    text.replace(QRegularExpression(QStringLiteral("[ \\t]+\\n")), QStringLiteral("\n"));
-    return text;
-}
 
 const QString kGroups = QStringLiteral(
     "select 'Administración' as centro, 'LÓPEZ PÉREZ ANA' as nombre, 1234.56 as importe "
@@ -109,7 +99,7 @@ private slots:
         QCOMPARE(run.err, QString());
         QCOMPARE(run.exitCode, 0);
         QCOMPARE(run.out.trimmed(), pdf);
-        const QString text = pdfText(pdf);
+        const QString text = pdfTextLimpio(pdf);
         QFile ref(kData + reference);
         if (qEnvironmentVariableIsSet("QUELVARO_UPDATE_GOLDEN")) {
             QVERIFY(ref.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -131,7 +121,7 @@ private slots:
             m_cli.runAs(CliRunner::administrador(),
                         {"reporte", "grupos.fr3", "--pdf", "porNombre.pdf", "--", kGroups});
         QCOMPARE(run.exitCode, 0);
-        QVERIFY(pdfText(m_cli.path(QStringLiteral("porNombre.pdf")))
+        QVERIFY(pdfTextLimpio(m_cli.path(QStringLiteral("porNombre.pdf")))
                     .contains(QStringLiteral("Total Ventas")));
     }
 
@@ -169,7 +159,7 @@ private slots:
         QCOMPARE(run.err, stderr);
         QCOMPARE(QFile::exists(m_cli.path(QStringLiteral("mal.pdf"))), pdfWritten);
         if (pdfWritten)
-            QVERIFY(pdfText(m_cli.path(QStringLiteral("mal.pdf")))
+            QVERIFY(pdfTextLimpio(m_cli.path(QStringLiteral("mal.pdf")))
                         .contains(QStringLiteral("¿Datos.\"nombre.009\"?")));
     }
 

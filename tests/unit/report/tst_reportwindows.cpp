@@ -1,6 +1,8 @@
 // The preview window, printing, mailing the PDF and the designer's start,
 // offscreen.
 
+#include "support/PdfText.h"
+
 #include "ReportTestSupport.h"
 
 #include "core/Messages.h"
@@ -77,14 +79,6 @@ public:
     QStringList sent;
     bool fail = false;
 };
-
-QString pdfText(const QString &pdf)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    p.waitForFinished(60000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
 
 } // namespace
 

@@ -4,6 +4,7 @@
 // the reports, whose printed totals are checked to the cent against the
 // stored payroll.
 
+#include "support/PdfText.h"
 #include "support/TestSession.h"
 
 #include "core/Messages.h"
@@ -24,14 +25,6 @@ Q_DECLARE_METATYPE(Seccion)
 namespace {
 
 const QString kLlave = QStringLiteral("   55");
-
-QString pdfText(const QString &pdf)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    p.waitForFinished(60000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
 
 // An amount in centavos as the templates print it ("#,##0.00").
 QString dinero(qint64 centavos)

@@ -4,6 +4,7 @@
 // section's report with the systems' names, and the whole summary with its
 // seven data sets, the empty layouts standing in for a key without companies.
 
+#include "support/PdfText.h"
 #include "support/TestSession.h"
 
 #include "core/Messages.h"
@@ -24,14 +25,6 @@ Q_DECLARE_METATYPE(Seccion)
 namespace {
 
 const QString kLlave = QStringLiteral("   55");
-
-QString pdfText(const QString &pdf)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    p.waitForFinished(60000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
 
 QString dinero(qint64 centavos)
 {

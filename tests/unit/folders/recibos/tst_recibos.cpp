@@ -4,6 +4,7 @@
 // the messages, one receipt to a PDF whose name tells it from every other
 // receipt, and the printed list's totals against its lines (pdftotext).
 
+#include "support/PdfText.h"
 #include "support/TestSession.h"
 
 #include "core/Messages.h"
@@ -32,14 +33,6 @@ ParametrosRecibos filtro(Clase clase, const QString &ayo, const QString &tipo, c
     p.periodoDe = de;
     p.periodoA = a;
     return p;
-}
-
-QString pdfText(const QString &pdf)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    p.waitForFinished(60000);
-    return QString::fromUtf8(p.readAllStandardOutput());
 }
 
 qint64 amountCents(QString amount)

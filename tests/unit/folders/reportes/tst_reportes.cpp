@@ -3,6 +3,7 @@
 // filters, the refusals (nothing is sent) and the statement each of the twelve
 // reports sends, read from the connection's trace.
 
+#include "support/PdfText.h"
 #include "support/TestSession.h"
 #include "support/XlsTestSupport.h"
 
@@ -61,14 +62,6 @@ P conNominas(std::initializer_list<Nomina> kinds, bool todas = false)
     for (const Nomina kind : kinds)
         p.nominas.at(static_cast<size_t>(kind)) = true;
     return p;
-}
-
-QString pdfText(const QString &pdf)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    p.waitForFinished(60000);
-    return QString::fromUtf8(p.readAllStandardOutput());
 }
 
 // An amount in centavos as the templates print it ("#,##0.00").
