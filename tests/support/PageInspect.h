@@ -1,7 +1,8 @@
 #pragma once
 
-// What a page's control shows and what kind of control it is, in the names the
-// page designs use ("TRadio", "TBtnBmp" …), for the tables of the pages' tests.
+// What a page's control shows and what kind of control it is, by the form
+// toolkit's names for its kinds ("TRadio", "TBtnBmp" …), for the control
+// tables of the pages' tests.
 
 #include "ui/ArrayBrowse.h"
 #include "ui/DatePicker.h"
@@ -33,7 +34,7 @@ inline QString caption(QWidget *w)
     return QString();
 }
 
-// The design's kind of the control; Qt's class name for any other.
+// The toolkit's name for the control's kind; Qt's class name for any other.
 inline QString kind(QWidget *w)
 {
     if (qobject_cast<DatePicker *>(w))
