@@ -37,16 +37,27 @@ public:
         DemoFixture::copyInto(m_dir.path());
         QFile ini(m_dir.filePath(QStringLiteral("config.ini")));
         ini.open(QIODevice::WriteOnly);
-        ini.write("[CONFIG]\nSERVER=(local)\nBD=QuelvaroDemo\nAUTOWIN=.F.\nDEMO=quelvaro-demo.db\n");
+        ini.write(
+            "[CONFIG]\nSERVER=(local)\nBD=QuelvaroDemo\nAUTOWIN=.F.\nDEMO=quelvaro-demo.db\n");
     }
 
     QString dir() const { return m_dir.path(); }
     QString path(const QString &name) const { return m_dir.filePath(name); }
 
-    static QString binary()
+    // Copies the named templates of the project's FReports into the folder's;
+    // false when one could not be copied.
+    bool installTemplates(const QStringList &names) const
     {
-        return QStringLiteral(QUELVARO_BINARY_DIR "/bin/quelvaro-cli");
+        QDir(m_dir.path()).mkpath(QStringLiteral("FReports"));
+        bool all = true;
+        for (const QString &name : names)
+            all = QFile::copy(QStringLiteral(QUELVARO_SOURCE_DIR "/FReports/") + name,
+                              m_dir.filePath(QStringLiteral("FReports/") + name)) &&
+                  all;
+        return all;
     }
+
+    static QString binary() { return QStringLiteral(QUELVARO_BINARY_DIR "/bin/quelvaro-cli"); }
 
     // The demo accounts: every permission; A C D E K L; none.
     static CliUser administrador()

@@ -42,12 +42,8 @@ class TestCliMovimientosCfdi : public QObject
 private slots:
     void initTestCase()
     {
-        QDir(m_cli.dir()).mkpath(QStringLiteral("FReports"));
-        for (const char *name : {"recibosCFDITodos.fr3", "recibosCFDIImpresos.fr3",
-                                 "recibosCFDIDescargados.fr3", "recibosCFDIEnviados.fr3"})
-            QVERIFY(
-                QFile::copy(QStringLiteral(QUELVARO_SOURCE_DIR "/FReports/") + QLatin1String(name),
-                            m_cli.path(QStringLiteral("FReports/") + QLatin1String(name))));
+        QVERIFY(m_cli.installTemplates({"recibosCFDITodos.fr3", "recibosCFDIImpresos.fr3",
+                                        "recibosCFDIDescargados.fr3", "recibosCFDIEnviados.fr3"}));
     }
 
     void golden_data()

@@ -73,11 +73,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY2(m_server.start({}, {}), qPrintable(m_server.error()));
-        QDir(m_cli.dir()).mkpath(QStringLiteral("FReports"));
-        for (const char *name : {"quelvaroPoliza.fr3", "ReciboQuelvaro.fr3"})
-            QVERIFY(
-                QFile::copy(QStringLiteral(QUELVARO_SOURCE_DIR "/FReports/") + QLatin1String(name),
-                            m_cli.path(QStringLiteral("FReports/") + QLatin1String(name))));
+        QVERIFY(m_cli.installTemplates({"quelvaroPoliza.fr3", "ReciboQuelvaro.fr3"}));
         const CliRun stored = m_cli.run(
             {QStringLiteral("--usuario"), QStringLiteral("administrador"), QStringLiteral("sql"),
              QStringLiteral("exec updateConfiguraMail '127.0.0.1','nominas@quelvaro.test','%1',"

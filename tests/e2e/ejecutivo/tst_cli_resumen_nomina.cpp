@@ -38,15 +38,11 @@ class TestCliResumenNomina : public QObject
 private slots:
     void initTestCase()
     {
-        QDir(m_cli.dir()).mkpath(QStringLiteral("FReports"));
-        for (const char *name :
-             {"listadoInformeEjecutivoMopers.fr3", "listadoInformeEjecutivoIntegracion.fr3",
-              "listadoInformeEjecutivoPagosyDescuentos.fr3",
-              "listadoInformeEjecutivoTrabajadores.fr3", "listadoInformeEjecutivoVariables.fr3",
-              "listadoInformeEjecutivoNomina.fr3"})
-            QVERIFY(
-                QFile::copy(QStringLiteral(QUELVARO_SOURCE_DIR "/FReports/") + QLatin1String(name),
-                            m_cli.path(QStringLiteral("FReports/") + QLatin1String(name))));
+        QVERIFY(m_cli.installTemplates(
+            {"listadoInformeEjecutivoMopers.fr3", "listadoInformeEjecutivoIntegracion.fr3",
+             "listadoInformeEjecutivoPagosyDescuentos.fr3",
+             "listadoInformeEjecutivoTrabajadores.fr3", "listadoInformeEjecutivoVariables.fr3",
+             "listadoInformeEjecutivoNomina.fr3"}));
     }
 
     void golden_data()

@@ -36,15 +36,11 @@ class TestCliResumenRh : public QObject
 private slots:
     void initTestCase()
     {
-        QDir(m_cli.dir()).mkpath(QStringLiteral("FReports"));
-        for (const char *name :
-             {"listadoInformeEjecutivoAccesos.fr3", "listadoInformeEjecutivoRH.fr3",
-              "listadoInformeEjecutivoCapa.fr3", "listadoInformeEjecutivoTopNomina.fr3",
-              "listadoInformeEjecutivoTopUsuarios.fr3", "listadoInformeEjecutivoTopRH.fr3",
-              "listadoInformeEjecutivoTopCapa.fr3", "listadoInformeEjecutivoOtros.fr3"})
-            QVERIFY(
-                QFile::copy(QStringLiteral(QUELVARO_SOURCE_DIR "/FReports/") + QLatin1String(name),
-                            m_cli.path(QStringLiteral("FReports/") + QLatin1String(name))));
+        QVERIFY(m_cli.installTemplates(
+            {"listadoInformeEjecutivoAccesos.fr3", "listadoInformeEjecutivoRH.fr3",
+             "listadoInformeEjecutivoCapa.fr3", "listadoInformeEjecutivoTopNomina.fr3",
+             "listadoInformeEjecutivoTopUsuarios.fr3", "listadoInformeEjecutivoTopRH.fr3",
+             "listadoInformeEjecutivoTopCapa.fr3", "listadoInformeEjecutivoOtros.fr3"}));
     }
 
     void golden_data()

@@ -30,10 +30,7 @@ QStringList session(const QString &empresas)
 
 void copyTemplates(const CliRunner &cli)
 {
-    QDir(cli.dir()).mkpath(QStringLiteral("FReports"));
-    for (const char *name : {"excedentesIMSS.fr3", "noExcedentesIMSS.fr3"})
-        QFile::copy(QStringLiteral(QUELVARO_SOURCE_DIR "/FReports/") + QLatin1String(name),
-                    cli.path(QStringLiteral("FReports/") + QLatin1String(name)));
+    cli.installTemplates({"excedentesIMSS.fr3", "noExcedentesIMSS.fr3"});
 }
 
 qint64 cents(QString amount)

@@ -29,12 +29,9 @@ QStringList session(const QString &empresas)
 
 void copyTemplates(const CliRunner &cli)
 {
-    QDir(cli.dir()).mkpath(QStringLiteral("FReports"));
-    for (const char *name :
-         {"Indicadores.fr3", "IndicadoresColumnaGraficas.fr3", "IndicadoresOcupacion.fr3",
-          "IndicadoresEdades.fr3", "IndicadoresNivelSalarial.fr3", "IndicadoresBajas.fr3"})
-        QFile::copy(QStringLiteral(QUELVARO_SOURCE_DIR "/FReports/") + QLatin1String(name),
-                    cli.path(QStringLiteral("FReports/") + QLatin1String(name)));
+    cli.installTemplates({"Indicadores.fr3", "IndicadoresColumnaGraficas.fr3",
+                          "IndicadoresOcupacion.fr3", "IndicadoresEdades.fr3",
+                          "IndicadoresNivelSalarial.fr3", "IndicadoresBajas.fr3"});
 }
 
 // A figure of the reports in hundredths (counts too: 12 is 1200).

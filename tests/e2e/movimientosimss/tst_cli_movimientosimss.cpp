@@ -29,10 +29,7 @@ QStringList session(const QString &empresas)
 
 void copyTemplates(const CliRunner &cli)
 {
-    QDir(cli.dir()).mkpath(QStringLiteral("FReports"));
-    for (const char *name : {"HistoricoMovsF.fr3", "HistoricoMovsFD.fr3"})
-        QFile::copy(QStringLiteral(QUELVARO_SOURCE_DIR "/FReports/") + QLatin1String(name),
-                    cli.path(QStringLiteral("FReports/") + QLatin1String(name)));
+    cli.installTemplates({"HistoricoMovsF.fr3", "HistoricoMovsFD.fr3"});
 }
 
 // The movements' lines (a date, the company, the code) by their description,
