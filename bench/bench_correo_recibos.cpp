@@ -151,7 +151,31 @@ bool sendPrebuilt(int port, const QByteArray &message)
     return ok;
 }
 
+// The group mailing ("Enviar Mail a Todos"): receipts written in batches while
+// the sender's thread mails the ones before, outcomes, marks and results file
+// after each message.
 void BM_RecibosRenderizadosYEnviados(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    if (!f.error.isEmpty()) {
+        state.SkipWithError(qPrintable(f.error));
+        return;
+    }
+    ScopedMessageRecorder quiet;
+    for (auto _ : state) {
+        Recibos::Entregas e;
+        const Recibos::ResumenEnvio r = Recibos::enviaTodos(f.listado, e);
+        if (r.enviados != kRecibos) {
+            state.SkipWithError("a receipt was not sent");
+            return;
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kRecibos);
+}
+
+// The same receipts mailed one at a time ("Envia Mail Seleccionado" for each):
+// written, sent and marked in turn.
+void BM_RecibosUnoPorUno(benchmark::State &state)
 {
     Fixture &f = fixture();
     if (!f.error.isEmpty()) {
@@ -172,7 +196,8 @@ void BM_RecibosRenderizadosYEnviados(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * kRecibos);
 }
 
-// The rendering alone: the same 1,000 receipts written to their PDFs, no mail.
+// The rendering alone: the same 1,000 receipts written to their PDFs, no mail,
+// one by one as a single receipt is written.
 void BM_RecibosSoloPdf(benchmark::State &state)
 {
     Fixture &f = fixture();
@@ -186,6 +211,32 @@ void BM_RecibosSoloPdf(benchmark::State &state)
             if (!Recibos::exportaRecibo(f.listado, fila)) {
                 state.SkipWithError("a receipt was not written");
                 return;
+            }
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kRecibos);
+}
+
+// The same in batches of state.range(0), as a group mailing writes them.
+void BM_RecibosSoloPdfPorLotes(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    if (!f.error.isEmpty()) {
+        state.SkipWithError(qPrintable(f.error));
+        return;
+    }
+    ScopedMessageRecorder quiet;
+    const int lote = int(state.range(0));
+    for (auto _ : state) {
+        for (int desde = 0; desde < kRecibos; desde += lote) {
+            QList<int> filas;
+            for (int fila = desde; fila < std::min(desde + lote, kRecibos); ++fila)
+                filas.append(fila);
+            for (const Result<QString> &escrito : Recibos::exportaRecibos(f.listado, filas)) {
+                if (!escrito) {
+                    state.SkipWithError("a receipt was not written");
+                    return;
+                }
             }
         }
     }
@@ -213,10 +264,17 @@ void BM_MensajesPrearmados(benchmark::State &state)
 
 BENCHMARK(BM_MensajesPrearmados)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_RecibosSoloPdf)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_RecibosSoloPdfPorLotes)
+    ->Arg(8)
+    ->Arg(32)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseRealTime();
 BENCHMARK(BM_RecibosRenderizadosYEnviados)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
     ->UseRealTime();
+BENCHMARK(BM_RecibosUnoPorUno)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 } // namespace
 

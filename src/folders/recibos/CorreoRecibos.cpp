@@ -16,6 +16,12 @@
 #include <QMap>
 #include <QSaveFile>
 
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <optional>
+#include <thread>
+
 namespace Recibos {
 namespace {
 
@@ -47,6 +53,152 @@ void escribeResultados(const Entregas &e)
     if (!guardaLista(e))
         MsgStop(QStringLiteral("No se pudo escribir el archivo ") + archivoResultados());
 }
+
+// What a mailing reads once: the settings, the body's template and the protection.
+struct Ajustes
+{
+    TEnviaMail remitente;
+    bool completos = false;
+    QString plantilla;
+    Proteccion proteccion;
+
+    Ajustes()
+        : completos(remitente.CargaConfiguracionMail() && remitente.ValidaDatosServidor()),
+          plantilla(FormatoMail::read()), proteccion(proteccionRecibos())
+    {
+    }
+};
+
+// Why row fila cannot be mailed whatever its PDF; empty when it can.
+QString sinEnvio(const Row &row, const Ajustes &a)
+{
+    if (row.value(ColMail).isNull())
+        return QStringLiteral("El empleado %1 no tiene registrado su correo electronico")
+            .arg(texto(row, ColCodigo));
+    const QString mail = texto(row, ColMail);
+    if (mail.isEmpty() || mail == QLatin1String("NIL"))
+        return QStringLiteral("sin correo electronico");
+    if (!FormatoMail::exists())
+        return mensajeSinFormato();
+    if (!a.completos)
+        return mensajeSinConfiguracion();
+    return QString();
+}
+
+// The message of row fila with its freshly written PDF.
+TEnviaMail mensaje(const Listado &l, int fila, const QString &pdf, const Ajustes &a)
+{
+    TEnviaMail m = a.remitente;
+    m.titulo = QStringLiteral("Recibo de Nomina");
+    m.correoDeEmpleado = texto(l.filas.at(fila), ColMail);
+    m.TextoMail = textoMail(a.plantilla, l, fila, m.NombreMail, m.PuestoMail);
+    if (a.proteccion.activa)
+        m.TextoMail += avisoProteccion(a.proteccion);
+    m.AddAttach(pdf);
+    return m;
+}
+
+// The outcome of the message of row fila, sent or not, taken into e, the
+// send log and the database's marks.
+Envio cierra(const Listado &l, int fila, Entregas &e, TEnviaMail &m, const Result<void> &sent)
+{
+    const Row &row = l.filas.at(fila);
+    if (!m.anotaResultado(sent))
+        return noEnviado(e, row, m.ultimoError());
+    e.enviados.append(lineaConfirmado(texto(row, ColCodigo), row.value(ColNombre).toString(),
+                                      row.value(ColMail).toString()));
+    return {true, QString(), marcaEnviado(l, fila)};
+}
+
+// Sends messages one after another, on one connection, on a thread of its own
+// while the caller writes the next receipts; the outcomes come back in the
+// order given. Only SmtpClient::send runs on that thread: the log, the lists
+// and the database stay with the caller.
+class Remitente
+{
+public:
+    struct Pedido
+    {
+        int fila = -1;
+        QString motivo; // not to be sent, and why
+        TEnviaMail mensaje;
+        TEnviaMail::Salida salida;
+        Result<void> resultado;
+    };
+
+    Remitente() : m_hilo([this] { trabaja(); }) {}
+    ~Remitente()
+    {
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            m_fin = true;
+        }
+        m_cambio.notify_all();
+        m_hilo.join();
+    }
+    Remitente(const Remitente &) = delete;
+    Remitente &operator=(const Remitente &) = delete;
+
+    void encola(Pedido p)
+    {
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            m_cola.push_back(std::move(p));
+            ++m_pendientes;
+        }
+        m_cambio.notify_all();
+    }
+
+    // Given and not yet taken back with siguiente().
+    int pendientes() const
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        return m_pendientes;
+    }
+
+    // The next outcome, waiting for it when espera; none when nothing is
+    // pending (or, without waiting, nothing has finished).
+    std::optional<Pedido> siguiente(bool espera)
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        if (espera)
+            m_cambio.wait(lock, [this] { return !m_hechos.empty() || m_pendientes == 0; });
+        if (m_hechos.empty())
+            return std::nullopt;
+        Pedido p = std::move(m_hechos.front());
+        m_hechos.pop_front();
+        --m_pendientes;
+        return p;
+    }
+
+private:
+    void trabaja()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        for (;;) {
+            m_cambio.wait(lock, [this] { return m_fin || !m_cola.empty(); });
+            if (m_cola.empty())
+                return;
+            Pedido p = std::move(m_cola.front());
+            m_cola.pop_front();
+            lock.unlock();
+            if (p.motivo.isEmpty())
+                p.resultado = SmtpClient::send(p.salida.server, p.salida.message, &m_sesion);
+            lock.lock();
+            m_hechos.push_back(std::move(p));
+            m_cambio.notify_all();
+        }
+    }
+
+    SmtpClient::Session m_sesion; // one connection for the whole run, used by the thread alone
+    mutable std::mutex m_mutex;
+    std::condition_variable m_cambio;
+    std::deque<Pedido> m_cola;
+    std::deque<Pedido> m_hechos;
+    int m_pendientes = 0;
+    bool m_fin = false;
+    std::thread m_hilo; // last: it starts once the rest is built
+};
 
 } // namespace
 
@@ -122,37 +274,15 @@ Envio enviaRecibo(const Listado &l, int fila, Entregas &e)
     if (fila < 0 || fila >= l.filas.size())
         return {false, mensajeSinRecibo()};
     const Row &row = l.filas.at(fila);
-    const QString codigo = texto(row, ColCodigo);
-    if (row.value(ColMail).isNull())
-        return noEnviado(
-            e, row,
-            QStringLiteral("El empleado %1 no tiene registrado su correo electronico").arg(codigo));
-    const QString mail = texto(row, ColMail);
-    if (mail.isEmpty() || mail == QLatin1String("NIL"))
-        return noEnviado(e, row, QStringLiteral("sin correo electronico"));
-    if (!FormatoMail::exists())
-        return noEnviado(e, row, mensajeSinFormato());
-
-    TEnviaMail sender;
-    if (!sender.CargaConfiguracionMail() || !sender.ValidaDatosServidor())
-        return noEnviado(e, row, mensajeSinConfiguracion());
+    const Ajustes a;
+    if (const QString motivo = sinEnvio(row, a); !motivo.isEmpty())
+        return noEnviado(e, row, motivo);
     const Result<QString> pdf = exportaRecibo(l, fila);
     if (!pdf)
         return noEnviado(e, row, pdf.error().message);
-
-    sender.titulo = QStringLiteral("Recibo de Nomina");
-    sender.correoDeEmpleado = mail;
-    sender.TextoMail =
-        textoMail(FormatoMail::read(), l, fila, sender.NombreMail, sender.PuestoMail);
-    const Proteccion proteccion = proteccionRecibos();
-    if (proteccion.activa)
-        sender.TextoMail += avisoProteccion(proteccion);
-    sender.AddAttach(*pdf);
-    if (!sender.EnviaMail())
-        return noEnviado(e, row, sender.ultimoError());
-    e.enviados.append(
-        lineaConfirmado(codigo, row.value(ColNombre).toString(), row.value(ColMail).toString()));
-    return {true, QString(), marcaEnviado(l, fila)};
+    TEnviaMail m = mensaje(l, fila, *pdf, a);
+    const TEnviaMail::Salida salida = m.salida();
+    return cierra(l, fila, e, m, SmtpClient::send(salida.server, salida.message));
 }
 
 Result<QList<MarcaEnvio>> marcasEnvio(const Listado &l)
@@ -252,16 +382,67 @@ ResumenEnvio enviaTodos(const Listado &l, Entregas &e, const Progreso &progreso,
     }
     const int total = int(filas.size());
     const qsizetype antes = e.noEnviados.size();
-    for (int n = 0; n < total; ++n) {
-        const int fila = filas.at(n);
-        if (progreso && !progreso(n + 1, total, texto(l.filas.at(fila), ColNombre))) {
-            resumen.cancelado = true;
-            break;
+    // The receipts are written a few at a time (together, which is much
+    // quicker) and mailed by a thread of their own while the next ones are
+    // written; each outcome is taken in order with its mark, and the results
+    // file rewritten as soon as outcomes have come in.
+    constexpr int kLote = 16;
+    const Ajustes a;
+    Remitente remitente;
+    int preparados = 0;
+    const auto toma = [&](Remitente::Pedido &p) {
+        const Envio envio = p.motivo.isEmpty() ? cierra(l, p.fila, e, p.mensaje, p.resultado)
+                                               : noEnviado(e, l.filas.at(p.fila), p.motivo);
+        ++(envio.enviado ? resumen.enviados : resumen.noEnviados);
+    };
+    for (;;) {
+        // Every outcome in so far, then the results file once for all of them.
+        bool tomados = false;
+        while (std::optional<Remitente::Pedido> p = remitente.siguiente(false)) {
+            toma(*p);
+            tomados = true;
         }
-        if (enviaRecibo(l, fila, e).enviado)
-            ++resumen.enviados;
-        else
-            ++resumen.noEnviados;
+        if (tomados)
+            escribeResultados(e);
+        if (!resumen.cancelado && preparados < total && remitente.pendientes() < 2 * kLote) {
+            const QList<int> lote = filas.mid(preparados, kLote);
+            preparados += int(lote.size());
+            QList<int> aEscribir;
+            QStringList motivos;
+            for (const int fila : lote) {
+                motivos.append(sinEnvio(l.filas.at(fila), a));
+                if (motivos.last().isEmpty())
+                    aEscribir.append(fila);
+            }
+            const QList<Result<QString>> pdfs = exportaRecibos(l, aEscribir);
+            qsizetype escrito = 0;
+            for (qsizetype i = 0; i < lote.size(); ++i) {
+                const int fila = lote.at(i);
+                const int n = preparados - int(lote.size()) + int(i) + 1;
+                if (progreso && !progreso(n, total, texto(l.filas.at(fila), ColNombre))) {
+                    resumen.cancelado = true;
+                    break;
+                }
+                Remitente::Pedido p;
+                p.fila = fila;
+                p.motivo = motivos.at(i);
+                if (p.motivo.isEmpty()) {
+                    const Result<QString> &pdf = pdfs.at(escrito++);
+                    if (pdf) {
+                        p.mensaje = mensaje(l, fila, *pdf, a);
+                        p.salida = p.mensaje.salida();
+                    } else {
+                        p.motivo = pdf.error().message;
+                    }
+                }
+                remitente.encola(std::move(p));
+            }
+            continue;
+        }
+        std::optional<Remitente::Pedido> p = remitente.siguiente(true);
+        if (!p)
+            break;
+        toma(*p);
         escribeResultados(e);
     }
     if (resumen.cancelado || total == 0)

@@ -71,7 +71,9 @@ Result<QList<MarcaEnvio>> marcasEnvio(const Listado &l);
 enum class Seleccion { Todos, Pendientes };
 
 // Called before each message with its number (from 1), the count and the
-// employee; returning false stops the run there.
+// employee, as it is handed to the sender (a few messages may still be on
+// their way); returning false stops the run there: that one and the rest are
+// not sent.
 using Progreso = std::function<bool(int n, int total, const QString &empleado)>;
 
 struct ResumenEnvio
@@ -90,8 +92,9 @@ struct ResumenEnvio
 bool enviaUno(const Listado &l, int fila, Entregas &e);
 
 // "Enviar Mail a Todos": every receipt of the list, or only the pending ones,
-// in order. The results file is rewritten and the mark set after each
-// message, so a cancelled or broken run leaves both true to what was sent and
+// in order; the receipts are written a few at a time while the sender's
+// thread mails the ones before. The results file is rewritten and the mark
+// set after each message, so a cancelled or broken run leaves both true to what was sent and
 // a second run with Seleccion::Pendientes mails only the rest. Shows the
 // not-sent list, or that all were sent, and a summary. Nothing is sent when
 // the marks could not be read for a pending-only run.

@@ -2,18 +2,38 @@
 
 #include "core/IniFile.h"
 #include "core/Paths.h"
+#include "core/SaveFile.h"
 
 #include <QFile>
+#include <QSaveFile>
 #include <QUuid>
 
 // qpdf's smart pointers as std::shared_ptr, without the transition warning.
 #define POINTERHOLDER_TRANSITION 4
+#include <qpdf/Buffer.hh>
 #include <qpdf/QPDF.hh>
+#include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFWriter.hh>
 
 #include <exception>
 
 namespace Recibos {
+namespace {
+
+// AES-256 with the user's password; the owner's one is random, so nobody can
+// lift the protection.
+void cifra(QPDFWriter &writer, const QByteArray &usuario, const QByteArray &dueno)
+{
+    writer.setR6EncryptionParameters(usuario.constData(), dueno.constData(), true, true, true, true,
+                                     true, true, qpdf_r3p_full, true);
+}
+
+QString faltaClave()
+{
+    return QStringLiteral("El recibo no se puede proteger: falta el dato de su contraseña.");
+}
+
+} // namespace
 
 Proteccion proteccionRecibos()
 {
@@ -50,12 +70,9 @@ QString avisoProteccion(const Proteccion &p)
 Result<void> protegePdf(const QString &path, const QString &clave)
 {
     if (clave.trimmed().isEmpty())
-        return Error{QStringLiteral("El recibo no se puede proteger: falta el dato de su "
-                                    "contraseña."),
-                     path};
+        return Error{faltaClave(), path};
     const QString temporal = path + QStringLiteral(".protegido");
     const QByteArray usuario = clave.trimmed().toUtf8();
-    // The owner's password is never used: a random one, so nobody can lift the protection.
     const QByteArray dueno = QUuid::createUuid().toByteArray(QUuid::WithoutBraces);
     try {
         // qpdf keeps the file names' pointers: they must outlive the writer.
@@ -64,8 +81,7 @@ Result<void> protegePdf(const QString &path, const QString &clave)
         QPDF pdf;
         pdf.processFile(entrada.constData());
         QPDFWriter writer(pdf, salida.constData());
-        writer.setR6EncryptionParameters(usuario.constData(), dueno.constData(), true, true, true,
-                                         true, true, true, qpdf_r3p_full, true);
+        cifra(writer, usuario, dueno);
         writer.write();
     } catch (const std::exception &e) {
         QFile::remove(temporal);
@@ -77,6 +93,67 @@ Result<void> protegePdf(const QString &path, const QString &clave)
         QFile::remove(temporal);
         return Error{QStringLiteral("No se pudo proteger el recibo %1.").arg(path), temporal};
     }
+    return {};
+}
+
+PdfPorPartes::PdfPorPartes(QByteArray pdf) : m_pdf(std::move(pdf))
+{
+    try {
+        auto origen = std::make_unique<QPDF>();
+        origen->setSuppressWarnings(true);
+        origen->processMemoryFile("recibos", m_pdf.constData(), size_t(m_pdf.size()));
+        m_origen = std::move(origen);
+    } catch (const std::exception &e) {
+        m_error = QString::fromLocal8Bit(e.what());
+    }
+}
+
+PdfPorPartes::~PdfPorPartes() = default;
+
+Result<void> PdfPorPartes::escribe(int desde, int hasta, const QString &path,
+                                   const std::optional<QString> &clave)
+{
+    const QString noEscrito = QStringLiteral("No se pudo escribir el recibo %1.").arg(path);
+    if (clave && clave->trimmed().isEmpty())
+        return Error{faltaClave(), path};
+    if (!m_origen)
+        return Error{noEscrito, m_error};
+    QByteArray bytes;
+    try {
+        const std::vector<QPDFPageObjectHelper> paginas =
+            QPDFPageDocumentHelper(*m_origen).getAllPages();
+        if (hasta < 0)
+            hasta = int(paginas.size());
+        if (desde < 0 || hasta > int(paginas.size()) || desde >= hasta)
+            return Error{noEscrito, QStringLiteral("páginas %1 a %2 de %3")
+                                        .arg(desde + 1)
+                                        .arg(hasta)
+                                        .arg(paginas.size())};
+        QPDF parte;
+        parte.emptyPDF();
+        QPDFPageDocumentHelper hojas(parte);
+        for (int i = desde; i < hasta; ++i)
+            hojas.addPage(paginas[size_t(i)], false);
+        QPDFObjectHandle info = m_origen->getTrailer().getKey("/Info");
+        if (info.isIndirect())
+            parte.getTrailer().replaceKey("/Info", parte.copyForeignObject(info));
+        QPDFWriter writer(parte);
+        writer.setOutputMemory();
+        writer.setMinimumPDFVersion(m_origen->getPDFVersion());
+        const QByteArray usuario = clave ? clave->trimmed().toUtf8() : QByteArray();
+        const QByteArray dueno = QUuid::createUuid().toByteArray(QUuid::WithoutBraces);
+        if (clave)
+            cifra(writer, usuario, dueno);
+        writer.write();
+        const std::shared_ptr<Buffer> escrito = writer.getBufferSharedPointer();
+        bytes = QByteArray(reinterpret_cast<const char *>(escrito->getBuffer()),
+                           qsizetype(escrito->getSize()));
+    } catch (const std::exception &e) {
+        return Error{noEscrito, QString::fromLocal8Bit(e.what())};
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !commitWhole(file))
+        return Error{noEscrito, file.errorString()};
     return {};
 }
 

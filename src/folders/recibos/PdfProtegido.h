@@ -2,7 +2,13 @@
 
 #include "core/Result.h"
 
+#include <QByteArray>
 #include <QString>
+
+#include <memory>
+#include <optional>
+
+class QPDF;
 
 // Password-protected receipt PDFs, through Debian's qpdf library (AES-256).
 namespace Recibos {
@@ -24,5 +30,28 @@ QString avisoProteccion(const Proteccion &p);
 // Rewrites the PDF at path so that it opens only with the password; the file
 // is replaced whole or left as it was, and the error says why.
 Result<void> protegePdf(const QString &path, const QString &clave);
+
+// A PDF of several receipts drawn in one go, cut into one file per receipt:
+// each file holds its own pages with the fonts and pictures they use, and,
+// given a password, opens only with it (as protegePdf protects).
+class PdfPorPartes
+{
+public:
+    explicit PdfPorPartes(QByteArray pdf);
+    ~PdfPorPartes();
+    PdfPorPartes(const PdfPorPartes &) = delete;
+    PdfPorPartes &operator=(const PdfPorPartes &) = delete;
+
+    // Pages desde to hasta - 1 (from 0; a negative hasta: to the last page) written to path, which
+    // appears whole or not at all; with a password (never an empty one) the file opens only with
+    // it.
+    Result<void> escribe(int desde, int hasta, const QString &path,
+                         const std::optional<QString> &clave = std::nullopt);
+
+private:
+    QByteArray m_pdf; // qpdf reads from it for as long as it lives
+    std::unique_ptr<QPDF> m_origen;
+    QString m_error;
+};
 
 } // namespace Recibos

@@ -9,11 +9,14 @@
 #include "gateway/TSQLQuery.h"
 #include "gateway/mdlNomina.h"
 #include "output/report/EncabezadoReporte.h"
+#include "output/report/GeneraFastReports.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 
 #include <algorithm>
+#include <optional>
 
 namespace Recibos {
 namespace {
@@ -391,10 +394,13 @@ ReportVariables variablesRecibo(const Listado &l, int fila)
     return v;
 }
 
-ReportVariables variablesReciboPdf(const Listado &l, int fila)
+namespace {
+
+// What the receipt written for mailing shows beside its company's header.
+ReportVariables variablesPeriodoPdf(const Listado &l, int fila)
 {
     const Row &row = l.filas.at(fila);
-    ReportVariables v = variablesEmpresa(row.value(ColEmpresa));
+    ReportVariables v;
     v << texto(QStringLiteral("PeriodoDE"), row.value(ColInicio).toString().trimmed())
       << texto(QStringLiteral("PeriodoA"), row.value(ColCierre).toString().trimmed())
       << texto(QStringLiteral("TipoNomina"), l.filtro.tipoNomina)
@@ -404,6 +410,13 @@ ReportVariables variablesReciboPdf(const Listado &l, int fila)
       << texto(QStringLiteral("NetoLetra"),
                importeConLetra(qRound64(row.value(ColNeto).toDouble() * 100)));
     return v;
+}
+
+} // namespace
+
+ReportVariables variablesReciboPdf(const Listado &l, int fila)
+{
+    return variablesEmpresa(l.filas.at(fila).value(ColEmpresa)) + variablesPeriodoPdf(l, fila);
 }
 
 bool imprimeRecibo(const Listado &l, int fila)
@@ -470,49 +483,92 @@ Result<QString> archivoRecibo(const Listado &l, int fila)
 
 Result<QString> exportaRecibo(const Listado &l, int fila)
 {
-    if (!filaValida(l, fila))
-        return Error{mensajeSinRecibo(), QString()};
-    const Result<QString> archivo = archivoRecibo(l, fila);
-    if (!archivo) {
-        MsgStop(archivo.error().message, tituloAtencion());
-        return archivo.error();
-    }
-    if (QFileInfo::exists(*archivo) && !QFile::remove(*archivo)) {
-        const Error error{QStringLiteral("No se pudo borrar el recibo anterior %1.").arg(*archivo),
-                          QString()};
-        MsgStop(error.message, tituloAtencion());
-        return error;
-    }
-    const mdlNomina::Query query = consultaRecibo(l, fila);
-    if (!query || query->RecCount() == 0) {
-        MsgStop(mensajeSinDatos(), tituloAtencion());
-        return Error{mensajeSinDatos(), QString()};
-    }
-    // The password, when the receipt goes protected: a value of the receipt's own data.
+    return exportaRecibos(l, {fila}).first();
+}
+
+QList<Result<QString>> exportaRecibos(const Listado &l, const QList<int> &filas)
+{
+    QList<Result<QString>> escritos;
+    escritos.reserve(filas.size());
     const Proteccion proteccion = proteccionRecibos();
-    QString clave;
-    if (proteccion.activa) {
-        query->GoTop();
-        clave = query->FieldGet(proteccion.columna).toString().trimmed();
-    }
-    // The bridge adds ".PDF" to the base name, which gives archivoRecibo().
-    const Result<QString> base = Paths::baseReciboCorreo(claveRecibo(l, fila));
-    const bool written =
-        GeneraFastReportsPDF(plantillaRecibo(l.filtro.clase), std::nullopt, ladoALado(*query),
-                             false, variablesReciboPdf(l, fila), *base);
-    query->Close();
-    if (!written || !QFileInfo::exists(*archivo))
-        return Error{QStringLiteral("No se pudo escribir el recibo %1.").arg(*archivo), QString()};
-    if (proteccion.activa) {
-        const Result<void> protegido = protegePdf(*archivo, clave);
-        if (!protegido) {
-            // An unprotected receipt must not be left to be mailed.
-            QFile::remove(*archivo);
-            MsgStop(protegido.error().message, tituloAtencion());
-            return protegido.error();
+    std::optional<LoteFastReports> lote;
+    // The company's header, asked once for each company of the batch.
+    QHash<QString, ReportVariables> empresas;
+    struct Pendiente
+    {
+        qsizetype posicion; // in escritos
+        QString archivo;
+        std::optional<QString> clave;
+    };
+    QList<Pendiente> pendientes;
+    for (const int fila : filas) {
+        escritos.append(Error{mensajeSinRecibo(), QString()});
+        if (!filaValida(l, fila))
+            continue;
+        const Result<QString> archivo = archivoRecibo(l, fila);
+        if (!archivo) {
+            MsgStop(archivo.error().message, tituloAtencion());
+            escritos.last() = archivo.error();
+            continue;
         }
+        if (QFileInfo::exists(*archivo) && !QFile::remove(*archivo)) {
+            const Error error{
+                QStringLiteral("No se pudo borrar el recibo anterior %1.").arg(*archivo),
+                QString()};
+            MsgStop(error.message, tituloAtencion());
+            escritos.last() = error;
+            continue;
+        }
+        const mdlNomina::Query query = consultaRecibo(l, fila);
+        if (!query || query->RecCount() == 0) {
+            MsgStop(mensajeSinDatos(), tituloAtencion());
+            escritos.last() = Error{mensajeSinDatos(), QString()};
+            continue;
+        }
+        // The password, when the receipt goes protected: a value of the receipt's own data.
+        std::optional<QString> clave;
+        if (proteccion.activa) {
+            query->GoTop();
+            clave = query->FieldGet(proteccion.columna).toString().trimmed();
+        }
+        if (!lote)
+            lote.emplace(plantillaRecibo(l.filtro.clase));
+        const Row &row = l.filas.at(fila);
+        const QString empresa = row.value(ColEmpresa).toString().trimmed();
+        if (!empresas.contains(empresa))
+            empresas.insert(empresa, variablesEmpresa(row.value(ColEmpresa)));
+        const bool preparado =
+            lote->agrega(ladoALado(*query), empresas.value(empresa) + variablesPeriodoPdf(l, fila));
+        query->Close();
+        escritos.last() =
+            Error{QStringLiteral("No se pudo escribir el recibo %1.").arg(*archivo), QString()};
+        if (preparado)
+            pendientes.append({escritos.size() - 1, *archivo, clave});
     }
-    return *archivo;
+    if (pendientes.isEmpty())
+        return escritos;
+    // All of them drawn in one document, then cut into each receipt's file.
+    QList<int> primeras;
+    const Result<QByteArray> documento = lote->pdf(primeras);
+    if (!documento) {
+        MsgStop(documento.error().message + QStringLiteral("\n") + documento.error().detail,
+                tituloAtencion());
+        return escritos;
+    }
+    PdfPorPartes partes(*documento);
+    for (qsizetype i = 0; i < pendientes.size(); ++i) {
+        const Pendiente &p = pendientes.at(i);
+        const int hasta = i + 1 < primeras.size() ? primeras.at(i + 1) : -1;
+        const Result<void> escrito = partes.escribe(primeras.at(i), hasta, p.archivo, p.clave);
+        if (escrito) {
+            escritos[p.posicion] = p.archivo;
+            continue;
+        }
+        // A receipt to be protected that could not be never goes out open.
+        MsgStop(escrito.error().message, tituloAtencion());
+        escritos[p.posicion] = escrito.error();
+    }
+    return escritos;
 }
 
 } // namespace Recibos

@@ -123,4 +123,10 @@ Result<QString> archivoRecibo(const Listado &l, int fila);
 // receipt behind). The written path, or the error (its message shown).
 Result<QString> exportaRecibo(const Listado &l, int fila);
 
+// exportaRecibo for several rows at once, each result in the order of filas:
+// the receipts are drawn together into one document and cut into their own
+// files, far quicker than one by one (the fonts go in once). A row that fails
+// fails alone, with its message shown.
+QList<Result<QString>> exportaRecibos(const Listado &l, const QList<int> &filas);
+
 } // namespace Recibos

@@ -229,7 +229,16 @@ QByteArray headerText(const QString &text)
     return encoded;
 }
 
-Result<void> send(const Server &server, const Message &message)
+Session::Session() = default;
+
+Session::~Session()
+{
+    // Says QUIT on a connection still open.
+    if (m_curl)
+        curl_easy_cleanup(static_cast<CURL *>(m_curl));
+}
+
+Result<void> send(const Server &server, const Message &message, Session *session)
 {
     // A receipt without its file is not worth sending: the employee would get
     // an empty mail and we would log it as delivered.
@@ -243,16 +252,29 @@ Result<void> send(const Server &server, const Message &message)
     }
 
     globalInit();
-    CurlPtr<CURL> curl(curl_easy_init());
-    if (!curl)
-        return Error{QStringLiteral("Out of memory"), {}};
-    CURL *handle = curl.get();
+    CurlPtr<CURL> curl;
+    if (!session || !session->m_curl) {
+        curl.reset(curl_easy_init());
+        if (!curl)
+            return Error{QStringLiteral("Out of memory"), {}};
+        if (session)
+            session->m_curl = curl.release();
+    }
+    CURL *handle = session ? static_cast<CURL *>(session->m_curl) : curl.get();
 
     auto url = serverUrl(server);
     if (!url)
         return url.error();
 
     char errorBuffer[CURL_ERROR_SIZE] = {};
+    // Whatever the way out, the handle forgets this message's options (the
+    // buffer above, the lists and the MIME parts below) before they go; a
+    // session's handle keeps only its connection for the next message.
+    const struct Forget
+    {
+        CURL *handle;
+        ~Forget() { curl_easy_reset(handle); }
+    } forget{handle};
     curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, errorBuffer);
     curl_easy_setopt(handle, CURLOPT_CURLU, url->get());
     curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "smtp,smtps");

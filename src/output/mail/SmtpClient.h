@@ -53,10 +53,28 @@ struct Message
     int priority = 3;        // 1 highest, 3 normal, 5 lowest
 };
 
-// Sends the message; the error's message is the description for the send log.
+// A connection kept open from one message to the next (a group mailing): the
+// server is greeted, and the login done, once rather than for every message.
+// A message that fails leaves it closed, and the next one opens another; the
+// last one is closed with the session. One thread at a time.
+class Session
+{
+public:
+    Session();
+    ~Session();
+    Session(const Session &) = delete;
+    Session &operator=(const Session &) = delete;
+
+private:
+    friend Result<void> send(const Server &, const Message &, Session *);
+    void *m_curl = nullptr; // the libcurl handle that keeps the connection
+};
+
+// Sends the message, on the session's connection when one is given (to the
+// same server); the error's message is the description for the send log.
 // An address with a line break or another control character in it is refused:
 // it would end its SMTP command early and start another.
-Result<void> send(const Server &server, const Message &message);
+Result<void> send(const Server &server, const Message &message, Session *session = nullptr);
 
 // The header form of a text: as it is when plain printable ASCII, otherwise
 // RFC 2047 encoded words in UTF-8. Line breaks become blanks.

@@ -170,9 +170,10 @@ void TEnviaMail::AddAttach(const QString &path)
     attachFiles.append(path);
 }
 
-bool TEnviaMail::EnviaMail()
+TEnviaMail::Salida TEnviaMail::salida() const
 {
-    SmtpClient::Server server;
+    Salida out;
+    SmtpClient::Server &server = out.server;
     server.host = ServidorMail;
     server.port = portNumber(Puerto);
     // Both ticked: the later STARTTLS setting wins over implicit TLS.
@@ -187,7 +188,7 @@ bool TEnviaMail::EnviaMail()
     server.timeoutSeconds = timeout;
     server.allowClearText = permiteSinCifrar;
 
-    SmtpClient::Message message;
+    SmtpClient::Message &message = out.message;
     message.from = Mail;
     if (isSi(ConCopiaPara))
         message.to.append(Mail);
@@ -196,8 +197,17 @@ bool TEnviaMail::EnviaMail()
     message.body = TextoMail;
     message.attachments = attachFiles;
     message.priority = 1;
+    return out;
+}
 
-    const Result<void> sent = SmtpClient::send(server, message);
+bool TEnviaMail::EnviaMail()
+{
+    const Salida out = salida();
+    return anotaResultado(SmtpClient::send(out.server, out.message));
+}
+
+bool TEnviaMail::anotaResultado(const Result<void> &sent)
+{
     if (sent) {
         m_ultimoError.clear();
         if (!EscribeEnArchivo(correoDeEmpleado + QStringLiteral(" ") + QStringLiteral("Enviado ")))

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "core/Result.h"
 #include "core/RowSet.h"
+#include "output/mail/SmtpClient.h"
 
 #include <QString>
 #include <QStringList>
@@ -67,6 +69,17 @@ public:
     // A log line that cannot be written is told through MsgAlert (with the
     // line itself), and the result still says whether the mail went.
     bool EnviaMail();
+    // EnviaMail in two halves, for a sender on a thread of its own: the
+    // message as it will go (sending it with SmtpClient::send reads nothing
+    // else of the program), and the outcome taken back on this object's
+    // thread, logged and answered as EnviaMail does.
+    struct Salida
+    {
+        SmtpClient::Server server;
+        SmtpClient::Message message;
+    };
+    Salida salida() const;
+    bool anotaResultado(const Result<void> &sent);
     // Appends one dated line to the send log; false when it could not be
     // written, and then nothing of it is left in the file. Every control
     // character of the text (line breaks above all) becomes a blank: one

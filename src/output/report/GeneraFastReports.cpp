@@ -286,3 +286,45 @@ bool GeneraFastReportsPDF(const QString &cFileReport, const std::optional<Report
     finish(oFr);
     return ok;
 }
+
+LoteFastReports::LoteFastReports(const QString &cFileReport)
+    : m_path(reportTemplatePath(cFileReport))
+{
+    if (!QFileInfo(m_path).isFile()) {
+        MsgStop(QStringLiteral("No existe el reporte %1.").arg(QDir::toNativeSeparators(m_path)),
+                QStringLiteral("Atención!!!"));
+        return;
+    }
+    frReportManager oFr;
+    if (!oFr.LoadFromFile(m_path)) {
+        MsgStop(oFr.lastError().message + QStringLiteral("\n") + oFr.lastError().detail,
+                QStringLiteral("Atención!!!"));
+        return;
+    }
+    m_plantilla = oFr.reportTemplate();
+    m_valido = true;
+}
+
+bool LoteFastReports::agrega(const ReportRecordSet &oDataRecordSet,
+                             const ReportVariables &aVariables)
+{
+    if (!m_valido)
+        return false;
+    frReportManager oFr;
+    if (!bindData(oFr, std::nullopt, oDataRecordSet))
+        return false;
+    oFr.setReportTemplate(m_plantilla);
+    oFr.setFileName(m_path);
+    for (const ReportVariable &v : aVariables)
+        oFr.AddVariable(v.category, v.name, v.value);
+    const bool ok = oFr.PrepareReport();
+    if (ok)
+        m_preparados.append(oFr.prepared());
+    finish(oFr);
+    return ok;
+}
+
+Result<QByteArray> LoteFastReports::pdf(QList<int> &primerasPaginas) const
+{
+    return Report::pdfOfSeveral(m_preparados, primerasPaginas);
+}

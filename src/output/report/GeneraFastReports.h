@@ -1,6 +1,8 @@
 #pragma once
 
+#include "core/Result.h"
 #include "core/RowSet.h"
+#include "output/report/PreparedReport.h"
 
 #include <QList>
 #include <QString>
@@ -82,6 +84,37 @@ bool GeneraFastReportsMultiple(const QString &cFileReport,
 bool GeneraFastReportsPDF(const QString &cFileReport, const std::optional<ReportDataPairs> &aData,
                           const ReportRecordSet &oDataRecordSet, bool lActivaDesign,
                           const ReportVariables &aVariables, const QString &nombreArchivo);
+
+// One template filled again and again, each time with its own data and
+// variables, for many short reports written in a row without any window (the
+// receipts of a mailing): the template is read once, and the reports are drawn
+// into one PDF whose fonts are embedded once, to be cut per report.
+class LoteFastReports
+{
+public:
+    // Reads the template; one missing or unreadable is shown, and nothing can
+    // be added.
+    explicit LoteFastReports(const QString &cFileReport);
+    bool valido() const { return m_valido; }
+
+    // Prepares one more report with the data bound as GeneraFastReportsPDF
+    // binds it; false, its reason shown, when it could not be prepared, and
+    // then nothing is added.
+    bool agrega(const ReportRecordSet &oDataRecordSet, const ReportVariables &aVariables);
+    qsizetype cuenta() const { return m_preparados.size(); }
+
+    // The reports added so far as one PDF in memory, in their order, and the
+    // index of each one's first page; the error is not shown.
+    Result<QByteArray> pdf(QList<int> &primerasPaginas) const;
+    // Forgets the reports added, keeping the template.
+    void vacia() { m_preparados.clear(); }
+
+private:
+    QString m_path;
+    Report::ReportTemplate m_plantilla;
+    QList<Report::PreparedReport> m_preparados;
+    bool m_valido = false;
+};
 
 // A query object bound as "Datos", or each pair of a list.
 void AssignDataSource(frReportManager &oFr, const ReportRecordSet &data);

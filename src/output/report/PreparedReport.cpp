@@ -1,6 +1,7 @@
 #include "output/report/PreparedReport.h"
 #include "core/SaveFile.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFontDatabase>
 #include <QHash>
@@ -283,6 +284,51 @@ QStringList PreparedReport::pageTexts(int index) const
     return out;
 }
 
+namespace {
+
+// Draws the reports' pages one after another on a PDF device, each page in its
+// own paper size; false when the device would not open.
+bool paintPdf(QIODevice &device, const QList<const PreparedReport *> &reports,
+              QList<int> *firstPages)
+{
+    QPdfWriter writer(&device);
+    writer.setResolution(96);
+    writer.setCreator(QStringLiteral("Quelvaro"));
+    if (!reports.isEmpty())
+        writer.setTitle(reports.first()->title);
+    PreparedPage blank;
+    blank.width = 210 * kPixelsPerMm;
+    blank.height = 297 * kPixelsPerMm;
+    const PreparedPage *first = &blank;
+    for (const PreparedReport *report : reports) {
+        if (!report->pages.isEmpty()) {
+            first = &report->pages.first();
+            break;
+        }
+    }
+    writer.setPageLayout(pageLayout(*first));
+    QPainter painter;
+    if (!painter.begin(&writer))
+        return false;
+    int written = 0;
+    for (const PreparedReport *report : reports) {
+        if (firstPages)
+            firstPages->append(written);
+        for (int i = 0; i < report->pageCount(); ++i) {
+            if (written > 0) {
+                writer.setPageLayout(pageLayout(report->pages[i]));
+                writer.newPage();
+            }
+            report->paintPage(painter, i);
+            ++written;
+        }
+    }
+    // A document with no page at all still has the blank one the writer began.
+    return painter.end();
+}
+
+} // namespace
+
 Result<void> exportPdf(const PreparedReport &report, const QString &path)
 {
     const QString shown = QDir::toNativeSeparators(path);
@@ -290,35 +336,29 @@ Result<void> exportPdf(const PreparedReport &report, const QString &path)
     if (!file.open(QIODevice::WriteOnly))
         return Error{QStringLiteral("No se pudo escribir el archivo PDF %1.").arg(shown),
                      file.errorString()};
-    {
-        QPdfWriter writer(&file);
-        writer.setResolution(96);
-        writer.setCreator(QStringLiteral("Quelvaro"));
-        writer.setTitle(report.title);
-        PreparedPage blank;
-        blank.width = 210 * kPixelsPerMm;
-        blank.height = 297 * kPixelsPerMm;
-        const PreparedPage &first = report.pages.isEmpty() ? blank : report.pages.first();
-        writer.setPageLayout(pageLayout(first));
-        QPainter painter;
-        if (!painter.begin(&writer)) {
-            file.cancelWriting();
-            return Error{QStringLiteral("No se pudo escribir el archivo PDF %1.").arg(shown),
-                         QStringLiteral("el dispositivo PDF no se abrió")};
-        }
-        for (int i = 0; i < report.pageCount(); ++i) {
-            if (i > 0) {
-                writer.setPageLayout(pageLayout(report.pages[i]));
-                writer.newPage();
-            }
-            report.paintPage(painter, i);
-        }
-        painter.end();
+    if (!paintPdf(file, {&report}, nullptr)) {
+        file.cancelWriting();
+        return Error{QStringLiteral("No se pudo escribir el archivo PDF %1.").arg(shown),
+                     QStringLiteral("el dispositivo PDF no se abrió")};
     }
     if (!commitWhole(file))
         return Error{QStringLiteral("No se pudo escribir el archivo PDF %1.").arg(shown),
                      file.errorString()};
     return {};
+}
+
+Result<QByteArray> pdfOfSeveral(const QList<PreparedReport> &reports, QList<int> &firstPages)
+{
+    firstPages.clear();
+    QList<const PreparedReport *> all;
+    for (const PreparedReport &report : reports)
+        all.append(&report);
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    if (!paintPdf(buffer, all, &firstPages))
+        return Error{QStringLiteral("No se pudo preparar el documento PDF."),
+                     QStringLiteral("el dispositivo PDF no se abrió")};
+    return buffer.data();
 }
 
 QString mappedFontFamily(const QString &face)

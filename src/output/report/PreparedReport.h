@@ -4,6 +4,7 @@
 #include "output/report/ReportChart.h"
 #include "output/report/ReportTemplate.h"
 
+#include <QByteArray>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QImage>
@@ -86,6 +87,12 @@ public:
 // Writes the report as a PDF file, page by page in its own paper sizes.
 // The file appears complete or not at all.
 Result<void> exportPdf(const PreparedReport &report, const QString &path);
+
+// Several reports drawn one after another into one PDF in memory, each from a
+// page of its own; firstPages gets the index of each report's first page, to
+// cut the document per report. Its fonts are embedded once for all of them,
+// which is most of what writing a short report costs.
+Result<QByteArray> pdfOfSeveral(const QList<PreparedReport> &reports, QList<int> &firstPages);
 
 // The font a template face stands for among the installed ones.
 QString mappedFontFamily(const QString &face);
