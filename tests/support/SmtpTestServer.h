@@ -79,6 +79,7 @@ struct Options
     // Not empty: a server that falls silent instead, "greeting" (at once) or
     // "data-end" (after taking a whole message, at its final dot).
     QString stall;
+    int port = 0; // 0: one the system picks
 };
 
 class Server
@@ -103,6 +104,8 @@ public:
                  << options.password;
         if (!options.stall.isEmpty())
             args << QStringLiteral("--stall") << options.stall;
+        if (options.port > 0)
+            args << QStringLiteral("--port") << QString::number(options.port);
         m_process.setProcessChannelMode(QProcess::SeparateChannels);
         m_process.start(QStringLiteral("/usr/bin/python3"), args);
         if (!m_process.waitForStarted(20000)) {

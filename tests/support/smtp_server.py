@@ -1,5 +1,6 @@
 #!/usr/bin/python3
-"""A small SMTP server for the mail tests, on 127.0.0.1 and a port the system picks.
+"""A small SMTP server for the mail tests, on 127.0.0.1 and a port the system picks
+(or the one --port names).
 
 It prints "PORT <n>" once it listens, writes every message it accepts as one JSON
 file in --out (the envelope, how the session was secured and authenticated, the
@@ -12,7 +13,7 @@ connection and never says a word; "data-end" takes a whole message and never
 answers its final dot. Whatever the client sends after that point is recorded
 in after-stall.txt, and ended.txt appears once the client has closed.
 
-  smtp_server.py --out DIR [--tls none|starttls|implicit --cert F --key F]
+  smtp_server.py --out DIR [--port N] [--tls none|starttls|implicit --cert F --key F]
                  [--user U --password P --mechs LOGIN,PLAIN,CRAM-MD5,NTLM]
                  [--stall greeting|data-end]
 """
@@ -204,7 +205,7 @@ async def serve(args):
         return smtp
 
     loop = asyncio.get_running_loop()
-    server = await loop.create_server(factory, host="127.0.0.1", port=0,
+    server = await loop.create_server(factory, host="127.0.0.1", port=args.port,
                                       ssl=context if args.tls == "implicit" else None)
     print("PORT", server.sockets[0].getsockname()[1], flush=True)
     await wait_for_stdin()
@@ -225,6 +226,7 @@ def main():
     parser.add_argument("--password", default="")
     parser.add_argument("--mechs", default="LOGIN,PLAIN")
     parser.add_argument("--stall", choices=["greeting", "data-end"])
+    parser.add_argument("--port", type=int, default=0)
     args = parser.parse_args()
     asyncio.run(stall(args) if args.stall else serve(args))
 

@@ -11,6 +11,8 @@
 
 #include <QTest>
 
+#include <memory>
+
 namespace {
 
 const QString kSender = QStringLiteral("nominas@quelvaro.test");
@@ -799,6 +801,46 @@ private slots:
         QCOMPARE(lastLogLine(), kStamp + kEmployee + QStringLiteral(" No Enviado ") + silent);
         QTRY_VERIFY_WITH_TIMEOUT(server.ended(), 30000);
         QCOMPARE(server.afterStall(), QStringList());
+    }
+
+    // A session keeps one connection: three messages, one login, each
+    // message to its own recipient; a server that went away meanwhile (one
+    // that drops idle connections) is connected to again for the next one.
+    void session()
+    {
+        MailTest::Options options;
+        options.user = kUser;
+        options.password = kPassword;
+        auto server = std::make_unique<MailTest::Server>();
+        QVERIFY2(server->start(options, m_cert), qPrintable(server->error()));
+        TEnviaMail mail;
+        fill(mail, server->port());
+        mail.mail_user = kUser;
+        mail.mail_pwd = kPassword;
+        SmtpClient::Session session;
+        const auto sendTo = [&](const QString &to) {
+            mail.correoDeEmpleado = to;
+            const TEnviaMail::Salida out = mail.salida();
+            return mail.anotaResultado(SmtpClient::send(out.server, out.message, &session));
+        };
+        for (const char *to : {"a@x.test", "b@x.test", "c@x.test"})
+            QVERIFY2(sendTo(QString::fromLatin1(to)), qPrintable(mail.ultimoError()));
+        QStringList recipients;
+        for (const QJsonObject &m : server->messages())
+            recipients += MailTest::strings(m.value(QStringLiteral("rcpt_tos")));
+        QCOMPARE(recipients, (QStringList{"a@x.test", "b@x.test", "c@x.test"}));
+        QCOMPARE(server->attempts().size(), 1);
+
+        // The same port, a new server: the session's connection is dead.
+        options.port = server->port();
+        server.reset();
+        server = std::make_unique<MailTest::Server>();
+        QVERIFY2(server->start(options, m_cert), qPrintable(server->error()));
+        QVERIFY2(sendTo(QStringLiteral("d@x.test")), qPrintable(mail.ultimoError()));
+        QCOMPARE(server->messages().size(), 1);
+        QCOMPARE(MailTest::strings(server->messages().first().value(QStringLiteral("rcpt_tos"))),
+                 QStringList{"d@x.test"});
+        QCOMPARE(lastLogLine(), kStamp + QStringLiteral("d@x.test Enviado "));
     }
 
     void serverDown()

@@ -447,6 +447,48 @@ private slots:
         QCOMPARE(recorder.entries(), Entries());
     }
 
+    // Several receipts written together are cut right: each file holds its
+    // own receipt and no other, and a row that fails (its lines gone) fails
+    // alone, with its message, between two that are written.
+    void variosALaVez()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+            QSKIP("pdftotext (poppler-utils) is not installed");
+        Recibos::Listado l =
+            Recibos::cargarListado(filtro(Clase::Nomina, "2024", "04 Quincenal", "1", "2"));
+        QVERIFY(l.filas.size() >= 6);
+        const QList<int> filas{0, 1, 2, 3, 4, 5};
+        l.filas[2][Recibos::ColCodigo] = 999999;
+        ScopedMessageRecorder recorder;
+        const QList<Result<QString>> escritos = Recibos::exportaRecibos(l, filas);
+        QCOMPARE(escritos.size(), filas.size());
+        QCOMPARE(recorder.entries(),
+                 Entries({{MsgKind::Stop, "Atención!!!",
+                           "El reporte no puede ser generado, no se encontro información."}}));
+        QVERIFY(!escritos.at(2).ok());
+        for (const int fila : filas) {
+            if (fila == 2)
+                continue;
+            const Result<QString> &escrito = escritos.at(fila);
+            QVERIFY2(escrito.ok(), qPrintable(escrito.ok() ? QString() : escrito.error().message));
+            QCOMPARE(*escrito, *Recibos::archivoRecibo(l, fila));
+            const QString text = pdfText(*escrito);
+            QCOMPARE(text.count(QStringLiteral("RECIBO DE NÓMINA")), 1);
+            for (const int otra : filas) {
+                const QString nombre =
+                    l.filas.at(otra).value(Recibos::ColNombre).toString().trimmed();
+                if (otra != 2 &&
+                    nombre != l.filas.at(fila).value(Recibos::ColNombre).toString().trimmed())
+                    QVERIFY2(text.contains(nombre) == (otra == fila),
+                             qPrintable(
+                                 QStringLiteral("%1 in the file of row %2").arg(nombre).arg(fila)));
+            }
+            QVERIFY(text.contains(
+                QLocale(QLocale::English)
+                    .toString(l.filas.at(fila).value(Recibos::ColNeto).toDouble(), 'f', 2)));
+        }
+    }
+
     // A receipt file that cannot be replaced (a folder stands in its place):
     // the export says so and fails, and the folder is left as it was.
     void exportaNoReemplazable()
