@@ -130,7 +130,10 @@ public:
     ~Remitente()
     {
         {
+            // Normally nothing is left; leaving early (an exception), what
+            // has not gone stays unsent.
             const std::lock_guard<std::mutex> lock(m_mutex);
+            m_cola.clear();
             m_fin = true;
         }
         m_cambio.notify_all();
@@ -353,35 +356,11 @@ bool enviaUno(const Listado &l, int fila, Entregas &e)
     return envio.enviado;
 }
 
-ResumenEnvio enviaTodos(const Listado &l, Entregas &e, const Progreso &progreso,
-                        Seleccion seleccion)
+ResumenEnvio enviaFilas(const Listado &l, const QList<int> &filas, Entregas &e,
+                        const Progreso &progreso, const AlEnviar &alEnviar)
 {
     ResumenEnvio resumen;
-    if (l.vacio()) {
-        MsgInfo(mensajeSinRecibosEnviar());
-        return resumen;
-    }
-    if (!FormatoMail::exists()) {
-        MsgInfo(mensajeSinFormato());
-        return resumen;
-    }
-    QList<int> filas;
-    if (seleccion == Seleccion::Pendientes) {
-        const Result<QList<MarcaEnvio>> marcas = marcasEnvio(l);
-        if (!marcas)
-            return resumen;
-        for (int fila = 0; fila < l.filas.size(); ++fila) {
-            if (marcas->at(fila) == MarcaEnvio::Enviado)
-                ++resumen.yaEnviados;
-            else
-                filas.append(fila);
-        }
-    } else {
-        for (int fila = 0; fila < l.filas.size(); ++fila)
-            filas.append(fila);
-    }
     const int total = int(filas.size());
-    const qsizetype antes = e.noEnviados.size();
     // The receipts are written a few at a time (together, which is much
     // quicker) and mailed by a thread of their own while the next ones are
     // written; each outcome is taken in order with its mark, and the results
@@ -394,6 +373,8 @@ ResumenEnvio enviaTodos(const Listado &l, Entregas &e, const Progreso &progreso,
         const Envio envio = p.motivo.isEmpty() ? cierra(l, p.fila, e, p.mensaje, p.resultado)
                                                : noEnviado(e, l.filas.at(p.fila), p.motivo);
         ++(envio.enviado ? resumen.enviados : resumen.noEnviados);
+        if (alEnviar)
+            alEnviar(p.fila, envio);
     };
     for (;;) {
         // Every outcome in so far, then the results file once for all of them.
@@ -447,6 +428,40 @@ ResumenEnvio enviaTodos(const Listado &l, Entregas &e, const Progreso &progreso,
     }
     if (resumen.cancelado || total == 0)
         escribeResultados(e);
+    return resumen;
+}
+
+ResumenEnvio enviaTodos(const Listado &l, Entregas &e, const Progreso &progreso,
+                        Seleccion seleccion)
+{
+    ResumenEnvio resumen;
+    if (l.vacio()) {
+        MsgInfo(mensajeSinRecibosEnviar());
+        return resumen;
+    }
+    if (!FormatoMail::exists()) {
+        MsgInfo(mensajeSinFormato());
+        return resumen;
+    }
+    QList<int> filas;
+    if (seleccion == Seleccion::Pendientes) {
+        const Result<QList<MarcaEnvio>> marcas = marcasEnvio(l);
+        if (!marcas)
+            return resumen;
+        for (int fila = 0; fila < l.filas.size(); ++fila) {
+            if (marcas->at(fila) == MarcaEnvio::Enviado)
+                ++resumen.yaEnviados;
+            else
+                filas.append(fila);
+        }
+    } else {
+        for (int fila = 0; fila < l.filas.size(); ++fila)
+            filas.append(fila);
+    }
+    const qsizetype antes = e.noEnviados.size();
+    const int yaEnviados = resumen.yaEnviados;
+    resumen = enviaFilas(l, filas, e, progreso);
+    resumen.yaEnviados = yaEnviados;
     const QString cr = QStringLiteral("\r");
     const QString revise = QStringLiteral(" Revise la lista en el archivo RecibosEnviados.rtf");
     if (e.noEnviados.size() > antes)

@@ -87,17 +87,26 @@ struct ResumenEnvio
     QString texto() const;
 };
 
+// Called with each receipt's outcome, in the order of the rows, once it is known.
+using AlEnviar = std::function<void(int fila, const Envio &envio)>;
+
+// The mailing itself, asking and telling nothing: rows filas of the list in
+// that order. The receipts are written a few at a time while the sender's
+// thread mails the ones before over one connection; each outcome is taken in
+// order with its mark, and the results file is rewritten as outcomes come in,
+// so a cancelled or broken run leaves both true to what was sent.
+ResumenEnvio enviaFilas(const Listado &l, const QList<int> &filas, Entregas &e,
+                        const Progreso &progreso = {}, const AlEnviar &alEnviar = {});
+
 // "Envia Mail Seleccionado": mails row fila and says "Recibo enviado." only
 // when the server took it, otherwise why not.
 bool enviaUno(const Listado &l, int fila, Entregas &e);
 
 // "Enviar Mail a Todos": every receipt of the list, or only the pending ones,
-// in order; the receipts are written a few at a time while the sender's
-// thread mails the ones before. The results file is rewritten and the mark
-// set after each message, so a cancelled or broken run leaves both true to what was sent and
-// a second run with Seleccion::Pendientes mails only the rest. Shows the
-// not-sent list, or that all were sent, and a summary. Nothing is sent when
-// the marks could not be read for a pending-only run.
+// mailed with enviaFilas, so that a second run with Seleccion::Pendientes
+// mails only the rest. Shows the not-sent list, or that all were sent, and a
+// summary. Nothing is sent when the marks could not be read for a
+// pending-only run.
 ResumenEnvio enviaTodos(const Listado &l, Entregas &e, const Progreso &progreso = {},
                         Seleccion seleccion = Seleccion::Todos);
 

@@ -136,6 +136,39 @@ int enviaRecibos(const Recibos::Listado &l, const QList<int> &filas, bool todos,
     }
     Recibos::Entregas e;
     Recibos::ResumenEnvio resumen;
+    if (recibos && todos) {
+        // The group mailing's own way, written in batches and sent on one
+        // connection; a line for each receipt as its outcome comes in, and for
+        // those sent before in their place among them.
+        const auto yaEnviado = [&](int fila) {
+            return soloPendientes && marcas.at(fila) == Recibos::MarcaEnvio::Enviado;
+        };
+        QList<int> pendientes;
+        for (const int fila : filas) {
+            if (!yaEnviado(fila))
+                pendientes.append(fila);
+        }
+        qsizetype dicho = 0; // filas told so far
+        const auto diceHasta = [&](qsizetype fin) {
+            for (; dicho < fin; ++dicho) {
+                if (yaEnviado(filas.at(dicho)))
+                    lineaRecibo(l.filas.at(filas.at(dicho)), QStringLiteral("Ya enviado"));
+            }
+        };
+        resumen =
+            Recibos::enviaFilas(l, pendientes, e, {}, [&](int fila, const Recibos::Envio &envio) {
+                diceHasta(filas.indexOf(fila, dicho));
+                ++dicho;
+                lineaRecibo(l.filas.at(fila), envio.enviado
+                                                  ? QStringLiteral("Enviado")
+                                                  : QStringLiteral("No enviado: ") + envio.motivo);
+            });
+        diceHasta(filas.size());
+        const int yaEnviados = int(filas.size() - pendientes.size());
+        resumen.yaEnviados = yaEnviados;
+        Cli::out() << resumen.texto() << Qt::endl;
+        return resumen.noEnviados == 0 ? 0 : 1;
+    }
     for (const int fila : filas) {
         const Row &row = l.filas.at(fila);
         if (soloPendientes && marcas.at(fila) == Recibos::MarcaEnvio::Enviado) {

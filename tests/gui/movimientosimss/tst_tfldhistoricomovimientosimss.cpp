@@ -77,11 +77,18 @@ class TestTFldHistoricoMovimientosIMSS : public QObject
     // as a user picks it from the keyboard; "click:NAME" clicks a control.
     void act(const QStringList &actions)
     {
+        QWidget *typed = nullptr;
         for (const QString &action : actions) {
             const QStringList parts = action.split(QLatin1Char(':'));
             auto *w = m_page->findChild<QWidget *>(parts.at(1));
             QVERIFY2(w, qPrintable(action));
             if (parts.at(0) == QLatin1String("type")) {
+                // Letters typed into the same list within the keyboard
+                // interval make one search ("T" then "M" would look for "TM"):
+                // a user picking again pauses first.
+                if (typed == w)
+                    QTest::qWait(QApplication::keyboardInputInterval() + 100);
+                typed = w;
                 w->setFocus();
                 QTest::keyClicks(w, parts.at(2));
             } else {

@@ -486,6 +486,7 @@ private slots:
             QVERIFY(text.contains(
                 QLocale(QLocale::English)
                     .toString(l.filas.at(fila).value(Recibos::ColNeto).toDouble(), 'f', 2)));
+            QVERIFY(QFile::remove(*escrito));
         }
     }
 
