@@ -365,7 +365,7 @@ ResumenEnvio enviaFilas(const Listado &l, const QList<int> &filas, Entregas &e,
     // quicker) and mailed by a thread of their own while the next ones are
     // written; each outcome is taken in order with its mark, and the results
     // file rewritten as soon as outcomes have come in.
-    constexpr int kLote = 16;
+    constexpr int kLote = 32;
     const Ajustes a;
     Remitente remitente;
     int preparados = 0;
