@@ -96,6 +96,18 @@ void TFldKardex::CreateForm(bool lCreate)
     for (QComboBox *c :
          {m_oComboMesInicial, m_oComboAyoInicial, m_oComboMesFinal, m_oComboAyoFinal})
         c->setEditable(true);
+    // A month is one of the twelve: typed text picks the month it names (or
+    // begins), anything else goes back to the month chosen, and no thirteenth
+    // item is ever added.
+    for (QComboBox *c : {m_oComboMesInicial, m_oComboMesFinal}) {
+        c->setInsertPolicy(QComboBox::NoInsert);
+        connect(c->lineEdit(), &QLineEdit::editingFinished, c, [c] {
+            const int i = c->findText(c->currentText(), Qt::MatchStartsWith);
+            if (!c->currentText().isEmpty() && i >= 0)
+                c->setCurrentIndex(i);
+            c->setEditText(c->itemText(c->currentIndex()));
+        });
+    }
     m_oComboMesInicial->setCurrentIndex(0);
     m_oComboMesFinal->setCurrentIndex(11);
     QPushButton *oBtnRefresh = FormKit::bitmapButton(oGroupBox1, QStringLiteral("oBtnRefresh"),

@@ -149,7 +149,9 @@ void TFldReportes::CreateForm(bool lCreate)
     m_oLabel3->setStyleSheet(QStringLiteral("color: blue"));
     m_oLabel3->setAlignment(Qt::AlignCenter);
 
-    connect(m_oListbox1, &QListWidget::itemClicked, this, [this] { Listbox1Change(); });
+    // A report is set up when it becomes the current one, by the mouse or the arrow keys:
+    // the button prints the report the list shows chosen.
+    connect(m_oListbox1, &QListWidget::currentRowChanged, this, [this] { Listbox1Change(); });
     FormKit::bind(m_cmbYear, this, &TFldReportes::cmbYearChange);
     FormKit::bind(m_cmbTipoNomina1, this, &TFldReportes::cmbTipoNominaChange);
     FormKit::bind(m_optPeriodo, this, &TFldReportes::ptMesChange);

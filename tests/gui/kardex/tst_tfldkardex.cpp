@@ -338,6 +338,34 @@ private slots:
         QVERIFY(control<ArrayBrowse>("arrayKPagos")->rowCount() < lineas2024);
     }
 
+    // A month typed into its list: the beginning of a name picks that month,
+    // anything else goes back to the month chosen; the list keeps its twelve.
+    void mesEscrito_data()
+    {
+        QTest::addColumn<QString>("escrito");
+        QTest::addColumn<QString>("mes");
+        QTest::addColumn<int>("numero");
+        QTest::newRow("a whole name") << "Abril" << "Abril" << 4;
+        QTest::newRow("its beginning, in lower case") << "mar" << "Marzo" << 3;
+        QTest::newRow("no month") << "Treceavo" << "Enero" << 1;
+        QTest::newRow("a number") << "13" << "Enero" << 1;
+    }
+    void mesEscrito()
+    {
+        QFETCH(QString, escrito);
+        QFETCH(QString, mes);
+        QFETCH(int, numero);
+        auto *combo = control<QComboBox>("oComboMesInicial");
+        combo->setCurrentIndex(0);
+        combo->setFocus();
+        combo->lineEdit()->selectAll();
+        QTest::keyClicks(combo->lineEdit(), escrito);
+        QTest::keyClick(combo->lineEdit(), Qt::Key_Return);
+        QCOMPARE(combo->count(), 12);
+        QCOMPARE(combo->currentText(), mes);
+        QCOMPARE(m_page->parametros().mesInicial, numero);
+    }
+
     // The print button asks the question; the answer is the "Detalle" variable.
     void imprimir_data()
     {

@@ -100,6 +100,25 @@ private slots:
         QCOMPARE(control<QCheckBox>("oCheckbox1")->isChecked(), true);
     }
 
+    // The arrow keys choose a report as the mouse does: the controls are set
+    // up for it, and the one the list shows is the one printed.
+    void teclado()
+    {
+        elige(3);
+        auto *list = control<QListWidget>("oListbox1");
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_Down);
+        QCOMPARE(m_page->reporte(), 4);
+        QVERIFY(control("grpFechas")->isVisible());
+        QVERIFY(!control("grpYears")->isVisible());
+        QTest::keyClick(list, Qt::Key_Up);
+        QTest::keyClick(list, Qt::Key_Up);
+        QCOMPARE(m_page->reporte(), 2);
+        QCOMPARE(list->currentRow() + 1, m_page->reporte());
+        QVERIFY(!control("grpFechas")->isVisible());
+        QVERIFY(control("grpYears")->isVisible());
+    }
+
     // Tipo de Reporte, Año, Tipo de Nómina, Periodo, Mes, Nominas, Fechas,
     // Detalle por periodo, second period, after choosing report n from report 1.
     void controles_data()
