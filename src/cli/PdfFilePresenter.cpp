@@ -1,10 +1,12 @@
 #include "cli/PdfFilePresenter.h"
 
 #include "cli/Cli.h"
+#include "core/Conteos.h"
 #include "core/Messages.h"
 #include "output/report/frReportManager.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace Cli {
 
@@ -18,6 +20,15 @@ void PdfFilePresenter::preview(frReportManager &report)
         return;
     }
     m_written = !report.loadLog().hasErrors();
+    // For the close's record: the pages, and the rows each data set gave.
+    const QString archivo = QFileInfo(m_path).absoluteFilePath();
+    Conteos::anota(archivo, QStringLiteral("paginas"), report.prepared().pageCount());
+    for (Report::ReportDataSet *ds : report.dataSets()) {
+        qint64 renglones = 0;
+        for (ds->first(); !ds->eof(); ds->next())
+            ++renglones;
+        Conteos::anota(archivo, QStringLiteral("renglones ") + ds->name(), renglones);
+    }
 }
 
 void PdfFilePresenter::design(frReportManager &report)

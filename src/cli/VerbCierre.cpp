@@ -6,6 +6,7 @@
 
 #include "cli/Cli.h"
 #include "cli/CliSesion.h"
+#include "core/Conteos.h"
 #include "core/Paths.h"
 #include "core/SaveFile.h"
 
@@ -146,6 +147,26 @@ QStringList archivosDelPaso(const Paso &paso, const QString &salida)
     return archivos;
 }
 
+// What the step noted of a file it wrote (or, for no file, of itself); the
+// lines of a text file (a CSV, a SAT listing) when nothing was noted.
+QJsonObject conteos(const QString &archivo)
+{
+    QJsonObject c;
+    for (const auto &[nombre, valor] : Conteos::de(archivo))
+        c.insert(nombre, valor);
+    const QString sufijo = QFileInfo(archivo).suffix().toLower();
+    if (c.isEmpty() && (sufijo == QLatin1String("csv") || sufijo == QLatin1String("txt"))) {
+        QFile file(archivo);
+        if (file.open(QIODevice::ReadOnly)) {
+            qint64 lineas = 0;
+            while (!file.atEnd())
+                lineas += file.readLine().trimmed().isEmpty() ? 0 : 1;
+            c.insert(QStringLiteral("lineas"), lineas);
+        }
+    }
+    return c;
+}
+
 } // namespace
 
 int verbCierre(const QStringList &args)
@@ -199,15 +220,20 @@ int verbCierre(const QStringList &args)
         QElapsedTimer tiempo;
         tiempo.start();
         Cli::Captura captura;
+        Conteos::olvida();
         const int rc = run(paso.opciones);
         const QString flush = Cli::flushOut();
         captura.termina();
         const qint64 ms = tiempo.elapsed();
 
         QJsonArray archivos;
-        for (const QString &archivo : archivosDelPaso(paso, captura.salida()))
-            archivos.append(QJsonObject{{QStringLiteral("archivo"), archivo},
-                                        {QStringLiteral("bytes"), QFileInfo(archivo).size()}});
+        for (const QString &archivo : archivosDelPaso(paso, captura.salida())) {
+            QJsonObject a{{QStringLiteral("archivo"), archivo},
+                          {QStringLiteral("bytes"), QFileInfo(archivo).size()}};
+            if (const QJsonObject c = conteos(archivo); !c.isEmpty())
+                a.insert(QStringLiteral("conteos"), c);
+            archivos.append(a);
+        }
         const bool bien = rc == 0 && flush.isEmpty();
         QJsonObject r{
             {QStringLiteral("paso"), paso.nombre},
@@ -221,6 +247,8 @@ int verbCierre(const QStringList &args)
             {QStringLiteral("salida"), QJsonArray::fromStringList(captura.salida().split(
                                            QLatin1Char('\n'), Qt::SkipEmptyParts))},
         };
+        if (const QJsonObject c = conteos(QString()); !c.isEmpty())
+            r.insert(QStringLiteral("conteos"), c);
         const QString motivo = (captura.errores() + flush).trimmed();
         if (!motivo.isEmpty())
             r.insert(QStringLiteral("mensajes"), QJsonArray::fromStringList(motivo.split(
@@ -272,5 +300,5 @@ const char *const kSinopsisCierre =
     "                           en orden los pasos del plan (orden=, opciones= con {periodo},\n"
     "                           {ayo}, {tipo-nomina}) con un solo ingreso, sigue tras un paso\n"
     "                           fallido y escribe el registro (cierre-N.json: archivos, tamanos,\n"
-    "                           salida, fallas, tiempos); 0 solo si todos salieron bien\n"
+    "                           conteos, salida, fallas, tiempos); 0 solo si todos salieron bien\n"
     "                           (--usuario, --empresas; cada paso con su permiso)";

@@ -24,6 +24,7 @@
 #include "cli/CliSesion.h"
 #include "cli/Csv.h"
 #include "cli/PdfFilePresenter.h"
+#include "core/Conteos.h"
 #include "core/Messages.h"
 #include "core/Paths.h"
 #include "folders/recibos/CfdiRecibos.h"
@@ -112,6 +113,17 @@ void lineaRecibo(const Row &row, const QString &resultado)
                << resultado << Qt::endl;
 }
 
+// The mailing's summary, also kept as the command's counts; 0 when all that
+// were tried went.
+int termina(const Recibos::ResumenEnvio &resumen)
+{
+    Cli::out() << resumen.texto() << Qt::endl;
+    Conteos::anota(QString(), QStringLiteral("enviados"), resumen.enviados);
+    Conteos::anota(QString(), QStringLiteral("no enviados"), resumen.noEnviados);
+    Conteos::anota(QString(), QStringLiteral("ya enviados"), resumen.yaEnviados);
+    return resumen.noEnviados == 0 ? 0 : 1;
+}
+
 // What a mailing sends: the receipts or their CFDI files.
 enum class Envio { Recibo, Cfdi };
 
@@ -166,8 +178,7 @@ int enviaRecibos(const Recibos::Listado &l, const QList<int> &filas, bool todos,
         diceHasta(filas.size());
         const int yaEnviados = int(filas.size() - pendientes.size());
         resumen.yaEnviados = yaEnviados;
-        Cli::out() << resumen.texto() << Qt::endl;
-        return resumen.noEnviados == 0 ? 0 : 1;
+        return termina(resumen);
     }
     for (const int fila : filas) {
         const Row &row = l.filas.at(fila);
@@ -188,8 +199,7 @@ int enviaRecibos(const Recibos::Listado &l, const QList<int> &filas, bool todos,
     if (recibos && todos && filas.size() == resumen.yaEnviados && !Recibos::guardaLista(e))
         Cli::err() << QStringLiteral("No se pudo escribir el archivo ")
                    << Recibos::archivoResultados() << Qt::endl;
-    Cli::out() << resumen.texto() << Qt::endl;
-    return resumen.noEnviados == 0 ? 0 : 1;
+    return termina(resumen);
 }
 
 // The list as CSV: the grid's headings, then one line per receipt.

@@ -1,6 +1,7 @@
 #include "output/xls/mdlGeneraExcel.h"
 
 #include "core/AppData.h"
+#include "core/Conteos.h"
 #include "core/Messages.h"
 #include "core/Platform.h"
 #include "core/SessionFormat.h"
@@ -23,6 +24,8 @@ bool generate(const QString &file, XlsSheet::Layout layout, const XlsSheet::Titl
         MsgStop(text, QStringLiteral("Atención!!!"));
         return false;
     }
+    Conteos::anota(QFileInfo(file).absoluteFilePath(), QStringLiteral("renglones"),
+                   table.rows.size());
     // Written is done; a desktop without a program for the file must still say where it is.
     if (!Platform::openFile(file))
         MsgInfo(QStringLiteral("El archivo se generó en:\n\n") +

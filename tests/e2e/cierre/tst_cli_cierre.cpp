@@ -2,10 +2,11 @@
 // and the comparison sheet of the period, a receipt mailed through a real SMTP
 // server on 127.0.0.1, and a report with no rows that fails), run under one
 // login; the record beside the outputs names each step's files with their
-// sizes, the failure with its reason and the time; a second run mails only
+// sizes and counts, the failure with its reason and the time; a second run mails only
 // what the first did not send; a plan with a fault runs nothing.
 
 #include "support/CliRunner.h"
+#include "support/PdfText.h"
 #include "support/SmtpTestServer.h"
 
 #include <QDir>
@@ -125,6 +126,33 @@ private slots:
                 QCOMPARE(e.value(QStringLiteral("bytes")).toInteger(), QFileInfo(path).size());
             }
         }
+        // What each step counted: the voucher's pages (as a reader finds them)
+        // and the rows its data gave, the sheet's rows, the mailing's summary.
+        const QJsonObject poliza = pasos.at(0)
+                                       .toObject()
+                                       .value(QStringLiteral("archivos"))
+                                       .toArray()
+                                       .first()
+                                       .toObject()
+                                       .value(QStringLiteral("conteos"))
+                                       .toObject();
+        const QString texto = pdfText(m_cli.path(QStringLiteral("poliza 7.pdf")));
+        QVERIFY(!texto.isEmpty());
+        QCOMPARE(poliza.value(QStringLiteral("paginas")).toInteger(), texto.count(QChar('\f')));
+        QVERIFY(poliza.value(QStringLiteral("renglones Datos")).toInteger() > 0);
+        QVERIFY(pasos.at(1)
+                    .toObject()
+                    .value(QStringLiteral("archivos"))
+                    .toArray()
+                    .first()
+                    .toObject()
+                    .value(QStringLiteral("conteos"))
+                    .toObject()
+                    .value(QStringLiteral("renglones"))
+                    .toInteger() > 0);
+        QCOMPARE(pasos.at(2).toObject().value(QStringLiteral("conteos")).toObject(),
+                 (QJsonObject{{"enviados", 1}, {"no enviados", 0}, {"ya enviados", 0}}));
+
         // The placeholder filled the period into the file's name, one word.
         QCOMPARE(
             pasos.at(0).toObject().value(QStringLiteral("opciones")).toArray().last().toString(),
@@ -197,6 +225,16 @@ private slots:
         const QString dos = resumen();
         QVERIFY2(dos.startsWith(QStringLiteral("Enviados: 0, ")), qPrintable(dos));
         QCOMPARE(yaEnviados(dos), yaEnviados(uno) + primera);
+        const QJsonObject conteos = lee(m_cli.path(QStringLiteral("cierre-1.json")))
+                                        .value(QStringLiteral("pasos"))
+                                        .toArray()
+                                        .first()
+                                        .toObject()
+                                        .value(QStringLiteral("conteos"))
+                                        .toObject();
+        QCOMPARE(conteos.value(QStringLiteral("enviados")).toInteger(), 0);
+        QCOMPARE(conteos.value(QStringLiteral("ya enviados")).toInteger(),
+                 yaEnviados(uno) + primera);
     }
 
     // A plan with a fault runs nothing and writes no record: exit 2 and the line.
