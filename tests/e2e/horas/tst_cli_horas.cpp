@@ -179,6 +179,43 @@ private slots:
         QCOMPARE(text, QString::fromUtf8(ref.readAll()));
     }
 
+    // Each of the twelve layouts (what is printed, by what it is grouped), every
+    // company: each line once, the grand total their sum, and that sum the rows
+    // the report read, to the cent and the hundredth of an hour.
+    void cadaPlantilla_data()
+    {
+        QTest::addColumn<QString>("imprimir");
+        QTest::addColumn<QString>("por");
+        for (const char *imprimir : {"detalle", "total", "departamento"})
+            for (const char *por : {"horario", "horario-cc", "centro", "puesto"})
+                QTest::addRow("%s by %s", imprimir, por) << imprimir << por;
+    }
+    void cadaPlantilla()
+    {
+        QFETCH(QString, imprimir);
+        QFETCH(QString, por);
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+            QSKIP("pdftotext (poppler-utils) is not installed");
+        const QStringList args = session("todas") + kFortnights +
+                                 QStringList{"--imprimir", imprimir, "--reporte-por", por};
+        const QString pdf = m_cli.path(QStringLiteral("horas-%1-%2.pdf").arg(imprimir, por));
+        const CliRun run = m_cli.run(args + QStringList{"--pdf", pdf}, kPassword);
+        QCOMPARE(run.err, QString());
+        QCOMPARE(run.exitCode, 0);
+        const QString text = pdfTextLimpio(pdf);
+        const Lines l = lines(text, imprimir == QLatin1String("detalle"));
+        const CliRun csv = m_cli.run(args + QStringList{"--csv"}, kPassword);
+        QCOMPARE(csv.exitCode, 0);
+        const Rows rows = csvRows(csv.out);
+        QVERIFY(!rows.rows.isEmpty());
+        QCOMPARE(l.count, int(rows.rows.size()));
+        QCOMPARE(l.employees, rows.employees);
+        QCOMPARE(l.grandEmployees, rows.employees);
+        QCOMPARE(l.sum, rows.sum);
+        QCOMPARE(l.grand, rows.sum);
+        QVERIFY(text.contains(QStringLiteral("Periodos del 1 al 6")));
+    }
+
     // The rows as the report reads them: the column names, one group after
     // another, and the statement the options make in the SQL trace.
     void csv()
