@@ -39,7 +39,9 @@ public:
     // nFiltro 1 employed, 2 left, 3 all. 1 company, 2 code, 3 name, 4 '' (the
     // mark's column), 5 selection flag "S" or "N".
     Gateway::Rows ObtenAdminDrelmoEmpleadosActivos(const QVariant &nFiltro) const;
-    // cCodigos: the codes joined by commas, "105,2231"; cNewPwd: the new
+    // cCodigos: the employees joined by commas, each "empresa:codigo"
+    // ("1:105,3:2231"; sent as the codes alone, "105,2231", while one company
+    // is chosen), or bare codes as they are; cNewPwd: the new
     // password already scrambled, or "Null" for each employee's RFC. The
     // password never appears in the trace or in an error box. False when the
     // statement failed (its error box has been shown).

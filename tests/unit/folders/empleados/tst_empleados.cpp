@@ -17,6 +17,8 @@
 #include <QSet>
 #include <QTest>
 
+#include <algorithm>
+
 namespace {
 
 // The demo's scrambling of a password, as the procedure stores an RFC.
@@ -258,6 +260,42 @@ private slots:
         QVERIFY(m_session->data().ModificaAdminDrelmoPassword(QStringLiteral("1001"), marker));
         for (int company : {1, 2, 3})
             QCOMPARE(password(company, 1001).toString() == marker, changed.contains(company));
+    }
+
+    // What the server is sent for the employees marked: with one company
+    // chosen the codes alone, as any version of its procedure takes them; with
+    // several each code with its company. Either way only company 2's 1001 changes.
+    void sentToTheServer_data()
+    {
+        QTest::addColumn<QList<int>>("companies");
+        QTest::addColumn<QString>("sent");
+        QTest::newRow("one company: the codes alone") << QList<int>{2} << "1001,1004";
+        QTest::newRow("three companies: each with its company")
+            << QList<int>{1, 2, 3} << "2:1001,2:1004";
+    }
+    void sentToTheServer()
+    {
+        QFETCH(QList<int>, companies);
+        QFETCH(QString, sent);
+        QVERIFY(m_session->choose(643, companies));
+        const RowSet before = stored(kPasswords);
+        const QString trace = m_session->path(QStringLiteral("traza.sql"));
+        QVERIFY(m_session->source().setTraceFile(trace));
+        QVERIFY(Empleados::asignaRFC(QStringLiteral("2:1001,2:1004")));
+        QCOMPARE(
+            SqlTrace::single(trace),
+            QStringLiteral("exec dbo.ModificaAdminDrelmoPassword '%1','Null',%2").arg(sent, key()));
+        RowSet after = stored(kPasswords);
+        RowSet expected = before;
+        const auto chosen = [](const Row &r) {
+            return r.at(0) == 2 && (r.at(1) == 1001 || r.at(1) == 1004);
+        };
+        QCOMPARE(std::count_if(after.cbegin(), after.cend(), chosen), 2);
+        QVERIFY(after != before);
+        expected.removeIf(chosen);
+        after.removeIf(chosen);
+        QCOMPARE(after, expected);
+        QCOMPARE(password(2, 1001).toString(), scrambled(rfc(2, 1001)));
     }
 
     void nothingMarkedSendsNothing()
