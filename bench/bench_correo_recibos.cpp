@@ -43,6 +43,11 @@ struct Fixture
         session = std::make_unique<TestSession>();
         session->installTemplates({"ReciboQuelvaro.fr3"});
         session->choose(4471, {1, 2, 3});
+        // The payroll database is another machine's work in an office (SQL Server); the demo's
+        // SQLite file stands in for it here, on the same two cores as the mail server, so its
+        // commits are kept from syncing each mark to disk.
+        appData().oAdo->Execute(QStringLiteral("PRAGMA synchronous = OFF"));
+        appData().oAdo->Execute(QStringLiteral("PRAGMA journal_mode = MEMORY"));
         appData().oEncabezadoNombre = QStringLiteral("Quelvaro Demo SA");
         if (!server.start({}, {})) {
             error = server.error();

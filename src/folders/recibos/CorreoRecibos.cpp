@@ -11,6 +11,7 @@
 #include "output/mail/TEnviaMail.h"
 
 #include <QDate>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QHash>
 #include <QMap>
@@ -364,8 +365,19 @@ ResumenEnvio enviaFilas(const Listado &l, const QList<int> &filas, Entregas &e,
     // The receipts are written a few at a time (together, which is much
     // quicker) and mailed by a thread of their own while the next ones are
     // written; each outcome is taken in order with its mark, and the results
-    // file rewritten as soon as outcomes have come in.
+    // file rewritten once outcomes have come in (at most five times a second,
+    // as it grows with the run; the marks are set one by one) and at the end.
     constexpr int kLote = 32;
+    QElapsedTimer ultimaEscritura;
+    ultimaEscritura.start();
+    bool porEscribir = false;
+    const auto escribe = [&](bool ya) {
+        if (porEscribir && (ya || ultimaEscritura.elapsed() >= 200)) {
+            escribeResultados(e);
+            ultimaEscritura.restart();
+            porEscribir = false;
+        }
+    };
     const Ajustes a;
     Remitente remitente;
     int preparados = 0;
@@ -373,18 +385,15 @@ ResumenEnvio enviaFilas(const Listado &l, const QList<int> &filas, Entregas &e,
         const Envio envio = p.motivo.isEmpty() ? cierra(l, p.fila, e, p.mensaje, p.resultado)
                                                : noEnviado(e, l.filas.at(p.fila), p.motivo);
         ++(envio.enviado ? resumen.enviados : resumen.noEnviados);
+        porEscribir = true;
         if (alEnviar)
             alEnviar(p.fila, envio);
     };
     for (;;) {
         // Every outcome in so far, then the results file once for all of them.
-        bool tomados = false;
-        while (std::optional<Remitente::Pedido> p = remitente.siguiente(false)) {
+        while (std::optional<Remitente::Pedido> p = remitente.siguiente(false))
             toma(*p);
-            tomados = true;
-        }
-        if (tomados)
-            escribeResultados(e);
+        escribe(false);
         if (!resumen.cancelado && preparados < total && remitente.pendientes() < 2 * kLote) {
             const QList<int> lote = filas.mid(preparados, kLote);
             preparados += int(lote.size());
@@ -424,9 +433,9 @@ ResumenEnvio enviaFilas(const Listado &l, const QList<int> &filas, Entregas &e,
         if (!p)
             break;
         toma(*p);
-        escribeResultados(e);
+        escribe(false);
     }
-    if (resumen.cancelado || total == 0)
+    if (porEscribir || resumen.cancelado || total == 0)
         escribeResultados(e);
     return resumen;
 }

@@ -93,8 +93,9 @@ using AlEnviar = std::function<void(int fila, const Envio &envio)>;
 // The mailing itself, asking and telling nothing: rows filas of the list in
 // that order. The receipts are written a few at a time while the sender's
 // thread mails the ones before over one connection; each outcome is taken in
-// order with its mark, and the results file is rewritten as outcomes come in,
-// so a cancelled or broken run leaves both true to what was sent.
+// order with its mark (so a cancelled or broken run leaves the marks true to
+// what was sent), and the results file is rewritten as outcomes come in (at
+// most five times a second) and whole at the end, also of a cancelled run.
 ResumenEnvio enviaFilas(const Listado &l, const QList<int> &filas, Entregas &e,
                         const Progreso &progreso = {}, const AlEnviar &alEnviar = {});
 

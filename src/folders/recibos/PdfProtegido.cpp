@@ -2,10 +2,8 @@
 
 #include "core/IniFile.h"
 #include "core/Paths.h"
-#include "core/SaveFile.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QUuid>
 
 // qpdf's smart pointers as std::shared_ptr, without the transition warning.
@@ -15,6 +13,9 @@
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFWriter.hh>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <exception>
 
 namespace Recibos {
@@ -151,9 +152,24 @@ Result<void> PdfPorPartes::escribe(int desde, int hasta, const QString &path,
     } catch (const std::exception &e) {
         return Error{noEscrito, QString::fromLocal8Bit(e.what())};
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !commitWhole(file))
-        return Error{noEscrito, file.errorString()};
+    // Written aside and renamed into place, so the file is whole or absent;
+    // not synced to disk, as it is mailed at once and written afresh each time.
+    const QString aparte = path + QStringLiteral(".parte");
+    QFile file(aparte);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        file.write(bytes) != bytes.size() || !file.flush()) {
+        const QString motivo = file.errorString();
+        file.close();
+        QFile::remove(aparte);
+        return Error{noEscrito, motivo};
+    }
+    file.close();
+    if (std::rename(QFile::encodeName(aparte).constData(), QFile::encodeName(path).constData()) !=
+        0) {
+        const QString motivo = QString::fromLocal8Bit(std::strerror(errno));
+        QFile::remove(aparte);
+        return Error{noEscrito, motivo};
+    }
     return {};
 }
 
