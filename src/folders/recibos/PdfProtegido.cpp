@@ -68,35 +68,6 @@ QString avisoProteccion(const Proteccion &p)
         .arg(dato);
 }
 
-Result<void> protegePdf(const QString &path, const QString &clave)
-{
-    if (clave.trimmed().isEmpty())
-        return Error{faltaClave(), path};
-    const QString temporal = path + QStringLiteral(".protegido");
-    const QByteArray usuario = clave.trimmed().toUtf8();
-    const QByteArray dueno = QUuid::createUuid().toByteArray(QUuid::WithoutBraces);
-    try {
-        // qpdf keeps the file names' pointers: they must outlive the writer.
-        const QByteArray entrada = QFile::encodeName(path);
-        const QByteArray salida = QFile::encodeName(temporal);
-        QPDF pdf;
-        pdf.processFile(entrada.constData());
-        QPDFWriter writer(pdf, salida.constData());
-        cifra(writer, usuario, dueno);
-        writer.write();
-    } catch (const std::exception &e) {
-        QFile::remove(temporal);
-        return Error{QStringLiteral("No se pudo proteger el recibo %1.").arg(path),
-                     QString::fromLocal8Bit(e.what())};
-    }
-    QFile::remove(path);
-    if (!QFile::rename(temporal, path)) {
-        QFile::remove(temporal);
-        return Error{QStringLiteral("No se pudo proteger el recibo %1.").arg(path), temporal};
-    }
-    return {};
-}
-
 PdfPorPartes::PdfPorPartes(QByteArray pdf) : m_pdf(std::move(pdf))
 {
     try {

@@ -27,13 +27,10 @@ Proteccion proteccionRecibos();
 // What the mail body adds when the receipt is protected: how to open it.
 QString avisoProteccion(const Proteccion &p);
 
-// Rewrites the PDF at path so that it opens only with the password; the file
-// is replaced whole or left as it was, and the error says why.
-Result<void> protegePdf(const QString &path, const QString &clave);
-
 // A PDF of several receipts drawn in one go, cut into one file per receipt:
 // each file holds its own pages with the fonts and pictures they use, and,
-// given a password, opens only with it (as protegePdf protects).
+// given a password, opens only with it (AES-256; the owner's password is a
+// random one, so nobody can lift the protection).
 class PdfPorPartes
 {
 public:
