@@ -129,8 +129,8 @@ QStringList TLogin::ajustesConexion()
 {
     const IniFile ini(Paths::configIni());
     QStringList values;
-    for (const char *key :
-         {"SERVER", "BD", "ID", "PWD", "AUTOWIN", "DEMO", "TRAZASQL", "CIFRADO", "CIFRADOCA"})
+    for (const char *key : {"SERVER", "BD", "ID", "PWD", "AUTOWIN", "DEMO", "TRAZASQL", "CIFRADO",
+                            "CIFRADOCA", "ESPERASQL"})
         values << ini.GetEntry(QStringLiteral("CONFIG"), QString::fromLatin1(key), "");
     return values;
 }

@@ -34,6 +34,13 @@ QString mdlConexion::archivoCA() const
                                 : QFileInfo(Paths::resolve(cCifradoCA)).absoluteFilePath();
 }
 
+int mdlConexion::segundosEspera() const
+{
+    bool ok = false;
+    const int seconds = cEspera.trimmed().toInt(&ok);
+    return ok && seconds > 0 ? seconds : 300;
+}
+
 std::shared_ptr<TAdoDataSource> mdlConexion::Conecta() const
 {
     const QString connection = connectionString();
@@ -47,7 +54,8 @@ std::shared_ptr<TAdoDataSource> mdlConexion::Conecta() const
         encryption.required = cifradoExigido();
         encryption.caFile = archivoCA();
         backend = std::make_unique<SqlServerBackend>(
-            odbcConnection(connection, cUsuario, cPassword, driver, encryption), encryption);
+            odbcConnection(connection, cUsuario, cPassword, driver, encryption, segundosEspera()),
+            encryption);
     }
     auto source = std::make_shared<TAdoDataSource>(std::move(backend));
     source->cConnect = connection;
@@ -80,6 +88,7 @@ void mdlConexion::cargaConexion()
     conexion->cDemo = ini.GetEntry(cfg, QStringLiteral("DEMO"), QString());
     conexion->cCifrado = ini.GetEntry(cfg, QStringLiteral("CIFRADO"), QString());
     conexion->cCifradoCA = ini.GetEntry(cfg, QStringLiteral("CIFRADOCA"), QString());
+    conexion->cEspera = ini.GetEntry(cfg, QStringLiteral("ESPERASQL"), QString());
     // A trace asked for on the command line wins over the file's.
     const QString traza = ini.GetEntry(cfg, QStringLiteral("TRAZASQL"), QString());
     if (!traza.isEmpty() && conexion->cTraza.isEmpty())

@@ -27,6 +27,12 @@ public:
     // SQL Server: a CA file (PEM) that must have signed the server's
     // certificate (CONFIG/CIFRADOCA, relative to the working folder).
     QString cCifradoCA;
+    // SQL Server: how long a statement waits for the server's answer, in
+    // seconds (CONFIG/ESPERASQL; 300 when absent or not a positive number).
+    QString cEspera;
+
+    // The waiting time cEspera gives.
+    int segundosEspera() const;
 
     // What cCifrado and cCifradoCA ask of the SQL Server connection.
     bool cifradoExigido() const;

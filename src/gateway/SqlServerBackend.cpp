@@ -17,7 +17,19 @@ namespace {
 // Our section of the freetds.conf written for a connection with a CA file.
 const QString kFreetdsSection = QStringLiteral("quelvaro");
 
-QString odbcValue(const QString &value)
+// Whether the driver is FreeTDS's, which reads braced values its own way.
+bool isFreetds(const QString &driver)
+{
+    return driver.contains(QLatin1String("FreeTDS"), Qt::CaseInsensitive) ||
+           driver.contains(QLatin1String("tdsodbc"), Qt::CaseInsensitive);
+}
+
+// A value as the driver reads it back. ODBC braces a value with ';', '{',
+// '}', '=' or blanks around it and doubles each '}' inside; FreeTDS instead
+// ends a braced value at the first '}' followed by ';' (or the end) and keeps
+// every other '}' as it is, so for it nothing is doubled (and "};" cannot be
+// said at all: odbcConnection reports it).
+QString odbcValue(const QString &value, bool freetds)
 {
     const bool needsBraces = value.contains(QLatin1Char(';')) || value.contains(QLatin1Char('{')) ||
                              value.contains(QLatin1Char('}')) || value.contains(QLatin1Char('=')) ||
@@ -25,7 +37,8 @@ QString odbcValue(const QString &value)
     if (!needsBraces)
         return value;
     QString quoted = value;
-    quoted.replace(QLatin1Char('}'), QStringLiteral("}}"));
+    if (!freetds)
+        quoted.replace(QLatin1Char('}'), QStringLiteral("}}"));
     return QLatin1Char('{') + quoted + QLatin1Char('}');
 }
 
@@ -70,7 +83,8 @@ QChar typeLetter(const QMetaType &type)
 } // namespace
 
 OdbcConnection odbcConnection(const QString &oleDb, const QString &user, const QString &password,
-                              const QString &driver, const SqlServerEncryption &encryption)
+                              const QString &driver, const SqlServerEncryption &encryption,
+                              int timeoutSeconds)
 {
     QString server = attribute(oleDb, QStringLiteral("server"));
     if (server.isEmpty())
@@ -102,6 +116,17 @@ OdbcConnection odbcConnection(const QString &oleDb, const QString &user, const Q
     const QString level =
         encryption.required ? QStringLiteral("require") : QStringLiteral("request");
     OdbcConnection connection;
+    const bool freetds = isFreetds(driver);
+    const auto odbcValue = [freetds](const QString &value) { return ::odbcValue(value, freetds); };
+    if (freetds) {
+        for (const QString &value : {user, password, database}) {
+            if (value.contains(QLatin1String("};")))
+                connection.problem =
+                    QStringLiteral("El usuario, la contraseña o la base de datos de la conexión "
+                                   "contiene \"};\", que el controlador FreeTDS no puede recibir: "
+                                   "cámbielo en el servidor y en config.ini.");
+        }
+    }
     QStringList parts;
     parts << QStringLiteral("DRIVER={") + driver + QLatin1Char('}');
     if (encryption.caFile.isEmpty()) {
@@ -121,6 +146,8 @@ OdbcConnection odbcConnection(const QString &oleDb, const QString &user, const Q
         conf << QStringLiteral("\ttds version = 7.4");
         conf << QStringLiteral("\tencryption = ") + level;
         conf << QStringLiteral("\tca file = ") + encryption.caFile;
+        if (timeoutSeconds > 0)
+            conf << QStringLiteral("\ttimeout = %1").arg(timeoutSeconds);
         connection.freetdsConf = conf.join(QLatin1Char('\n')) + QLatin1Char('\n');
         parts << QStringLiteral("SERVERNAME=") + kFreetdsSection;
     }
@@ -136,14 +163,20 @@ OdbcConnection odbcConnection(const QString &oleDb, const QString &user, const Q
     }
     parts << QStringLiteral("TDS_Version=7.4") << QStringLiteral("ClientCharset=UTF-8");
     parts << QStringLiteral("Encryption=") + level;
+    // How long a statement may wait for the server's answer: FreeTDS then
+    // cancels it and reports a time-out instead of waiting for ever.
+    if (timeoutSeconds > 0)
+        parts << QStringLiteral("Timeout=%1").arg(timeoutSeconds);
     connection.connectionString = parts.join(QLatin1Char(';')) + QLatin1Char(';');
     return connection;
 }
 
 QString odbcConnectionString(const QString &oleDb, const QString &user, const QString &password,
-                             const QString &driver, const SqlServerEncryption &encryption)
+                             const QString &driver, const SqlServerEncryption &encryption,
+                             int timeoutSeconds)
 {
-    return odbcConnection(oleDb, user, password, driver, encryption).connectionString;
+    return odbcConnection(oleDb, user, password, driver, encryption, timeoutSeconds)
+        .connectionString;
 }
 
 QString maskedOdbcConnectionString(const QString &odbc)
@@ -157,7 +190,9 @@ QString maskedOdbcConnectionString(const QString &odbc)
 
 SqlServerBackend::SqlServerBackend(OdbcConnection connection, SqlServerEncryption encryption)
     : m_odbc(std::move(connection.connectionString)),
-      m_freetdsConf(std::move(connection.freetdsConf)), m_encryption(std::move(encryption))
+      m_freetdsConf(std::move(connection.freetdsConf)), m_problem(std::move(connection.problem)),
+      m_encryption(std::move(encryption)),
+      m_timeoutSeconds(attribute(m_odbc, QStringLiteral("Timeout")).toInt())
 {
     static QAtomicInt counter;
     m_connectionName = QStringLiteral("quelvaro-odbc-%1").arg(counter.fetchAndAddRelaxed(1));
@@ -181,6 +216,8 @@ bool SqlServerBackend::open(QList<ProviderError> *errors)
             errors->append({description, 0});
         return false;
     };
+    if (!m_problem.isEmpty())
+        return refuse(m_problem);
     if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QODBC")))
         return refuse(QStringLiteral("No está instalado el controlador ODBC de Qt (QODBC)."));
     const QString caFile = m_encryption.caFile;
@@ -254,6 +291,7 @@ bool SqlServerBackend::openDatabase(QList<ProviderError> *errors)
 
 void SqlServerBackend::close()
 {
+    m_lost = false;
     QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
     if (db.isValid())
         db.close();
@@ -261,44 +299,121 @@ void SqlServerBackend::close()
 
 bool SqlServerBackend::isOpen() const
 {
+    if (m_lost)
+        return true; // connected again at the next statement
     const QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
     return db.isValid() && db.isOpen();
+}
+
+ProviderError SqlServerBackend::failure(const QSqlError &error)
+{
+    QString text = error.databaseText();
+    if (text.isEmpty())
+        text = error.driverText();
+    text = text.trimmed();
+    const qint64 number = error.nativeErrorCode().toLongLong();
+    // FreeTDS's own numbers: 20003 a time-out; 20004, 20006 and 20017 a
+    // connection that broke (read or write failed, the server hung up).
+    const bool timedOut = number == 20003 || text.contains(QLatin1String("Timeout expired"));
+    const bool broken = number == 20004 || number == 20006 || number == 20017 ||
+                        text.contains(QLatin1String("Unexpected EOF")) ||
+                        text.contains(QLatin1String("Communication link failure")) ||
+                        text.contains(QLatin1String("Read from the server failed")) ||
+                        text.contains(QLatin1String("Write to the server failed"));
+    if (!timedOut && !broken)
+        return {text, number};
+    // The connection cannot be trusted any more (a cancelled statement may
+    // still be running there): the next statement opens a new one.
+    close();
+    m_lost = true;
+    if (timedOut)
+        return {
+            QStringLiteral("El servidor SQL no respondió en %1 segundos; la consulta se canceló "
+                           "(el tiempo de espera es ESPERASQL= de config.ini). %2")
+                .arg(m_timeoutSeconds)
+                .arg(text),
+            number};
+    return {QStringLiteral("Se perdió la conexión con el servidor SQL mientras respondía; la "
+                           "consulta no se completó y la siguiente conectará de nuevo. %1")
+                .arg(text),
+            number};
 }
 
 Outcome SqlServerBackend::run(const QString &statement, bool expectRows)
 {
     Outcome outcome;
+    if (m_lost) {
+        // The last connection was lost: a new one first, or the reason why not.
+        QList<ProviderError> errors;
+        m_lost = false;
+        if (!open(&errors)) {
+            outcome.ok = false;
+            for (ProviderError &e : errors)
+                e.description = QStringLiteral("No se pudo volver a conectar con el servidor "
+                                               "SQL: ") +
+                                e.description;
+            outcome.errors = errors;
+            m_lost = true;
+            return outcome;
+        }
+    }
     QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
     QSqlQuery query(db);
     query.setForwardOnly(true);
-    if (!query.exec(statement)) {
-        const QSqlError error = query.lastError();
+    const auto fail = [&outcome, this](const QSqlError &error) {
+        outcome = Outcome();
         outcome.ok = false;
-        QString text = error.databaseText();
-        if (text.isEmpty())
-            text = error.driverText();
-        outcome.errors.append({text.trimmed(), error.nativeErrorCode().toLongLong()});
+        outcome.errors.append(failure(error));
         return outcome;
-    }
+    };
+    if (!query.exec(statement))
+        return fail(query.lastError());
     outcome.rowsAffected = query.numRowsAffected();
+    // A procedure that writes work tables without SET NOCOUNT ON answers with
+    // their row counts before its rows: the rows are the first result that
+    // has columns.
+    while (expectRows && !query.isSelect()) {
+        if (!query.nextResult()) {
+            if (query.lastError().isValid())
+                return fail(query.lastError());
+            break;
+        }
+    }
     if (!expectRows || !query.isSelect())
         return outcome;
     outcome.hasResultSet = true;
     const QSqlRecord record = query.record();
+    QList<bool> logical;
     for (int i = 0; i < record.count(); ++i) {
         const QSqlField field = record.field(i);
         ColumnInfo column;
         column.name = field.name();
-        column.type = typeLetter(field.metaType());
+        // ODBC's bit (SQL_BIT, -7) is a logical, whatever type the driver gives it.
+        const bool bit = field.typeID() == -7;
+        column.type = bit ? QLatin1Char('L') : typeLetter(field.metaType());
         column.length = field.length() > 0 ? field.length() : 0;
         outcome.columns.append(column);
+        logical.append(bit);
     }
     while (query.next()) {
         Row row;
         row.reserve(record.count());
-        for (int i = 0; i < record.count(); ++i)
-            row.append(query.value(i));
+        for (int i = 0; i < record.count(); ++i) {
+            QVariant value = query.value(i);
+            if (logical.at(i))
+                value = value.isNull() ? QVariant(QMetaType(QMetaType::Bool))
+                                       : QVariant(value.toInt() != 0);
+            row.append(std::move(value));
+        }
         outcome.rows.append(std::move(row));
     }
+    // An error after some rows (or in a later result) fails the statement:
+    // a part of the answer is not the answer.
+    if (query.lastError().isValid())
+        return fail(query.lastError());
+    while (query.nextResult()) {
+    }
+    if (query.lastError().isValid())
+        return fail(query.lastError());
     return outcome;
 }

@@ -6,6 +6,7 @@
 
 #include <memory>
 
+class QSqlError;
 class QTemporaryDir;
 
 // How the connection to SQL Server is protected.
@@ -24,6 +25,7 @@ struct SqlServerEncryption
 // OLE DB form we keep in the settings: server (with "(local)", instance names
 // "host\instance" and "host,port"), database, and either the login name and
 // password or integrated security. Values are quoted for ODBC where needed.
+// A timeout (seconds, 0 none) is how long a statement waits for the server.
 //
 // The FreeTDS ODBC driver takes "Encryption" in the connection string but not
 // a CA file: with one, the server is described in a freetds.conf section of
@@ -32,15 +34,16 @@ struct OdbcConnection
 {
     QString connectionString;
     QString freetdsConf; // empty when none is needed
+    QString problem;     // why these settings cannot be given to the driver; empty when they can
 };
 OdbcConnection odbcConnection(const QString &oleDbConnectionString, const QString &user,
                               const QString &password,
                               const QString &driver = QStringLiteral("FreeTDS"),
-                              const SqlServerEncryption &encryption = {});
+                              const SqlServerEncryption &encryption = {}, int timeoutSeconds = 0);
 QString odbcConnectionString(const QString &oleDbConnectionString, const QString &user,
                              const QString &password,
                              const QString &driver = QStringLiteral("FreeTDS"),
-                             const SqlServerEncryption &encryption = {});
+                             const SqlServerEncryption &encryption = {}, int timeoutSeconds = 0);
 
 // The same string with the password masked, for messages and traces.
 QString maskedOdbcConnectionString(const QString &odbcConnectionString);
@@ -60,10 +63,16 @@ public:
 
 private:
     bool openDatabase(QList<ProviderError> *errors);
+    // The error of a failed statement as we report it; a time-out or a broken
+    // connection also closes the connection, to be opened again.
+    ProviderError failure(const QSqlError &error);
 
     QString m_connectionName;
     QString m_odbc;
     QString m_freetdsConf;
+    QString m_problem;
     SqlServerEncryption m_encryption;
     std::unique_ptr<QTemporaryDir> m_confDir; // holds our freetds.conf
+    int m_timeoutSeconds = 0;
+    bool m_lost = false; // the connection broke: open a new one for the next statement
 };

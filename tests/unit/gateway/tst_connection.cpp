@@ -206,7 +206,7 @@ private slots:
             << "srv"
             << ".F."
             << "a;b}c"
-            << "DRIVER={FreeTDS};SERVER=srv;DATABASE=Nomina;UID=sa;PWD={a;b}}c};" + tail;
+            << "DRIVER={FreeTDS};SERVER=srv;DATABASE=Nomina;UID=sa;PWD={a;b}c};" + tail;
         QTest::newRow("integrated security")
             << "srv\\NOMINAS"
             << ".T."
