@@ -18,7 +18,8 @@ install(TARGETS quelvaro-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(PROGRAMS ${PROJECT_BINARY_DIR}/packaging/quelvaro DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/FReports ${PROJECT_SOURCE_DIR}/ActualDB
         DESTINATION ${CMAKE_INSTALL_DATADIR}/quelvaro)
-install(FILES ${PROJECT_SOURCE_DIR}/packaging/config.ini DESTINATION ${CMAKE_INSTALL_DATADIR}/quelvaro)
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/config.ini
+              ${PROJECT_SOURCE_DIR}/resources/FormatoMail.txt DESTINATION ${CMAKE_INSTALL_DATADIR}/quelvaro)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/quelvaro.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${PROJECT_SOURCE_DIR}/resources/quelvaro.svg

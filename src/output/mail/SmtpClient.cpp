@@ -1,7 +1,9 @@
 #include "output/mail/SmtpClient.h"
 
 #include "core/Platform.h"
+#include "core/SaveFile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMimeDatabase>
@@ -157,7 +159,113 @@ QString clearTextRefused(const Server &server)
         .arg(oneLine(server.host));
 }
 
+// The headers every message carries, on the wire and in an outbox file.
+QList<QByteArray> headerLines(const Message &message)
+{
+    QList<QByteArray> to;
+    for (const QString &address : message.to)
+        to.append(oneLine(address).toUtf8());
+    return {
+        "Date: " + Platform::now().toString(Qt::RFC2822Date).toLatin1(),
+        "From: " + oneLine(message.from).toUtf8(),
+        "To: " + to.join(", "),
+        "Subject: " + headerText(message.subject),
+        messageId(message.from),
+        priorityHeader(message.priority),
+        importanceHeader(message.priority),
+    };
+}
+
+// Base64 in lines of 76 characters, as a mail body carries it.
+QByteArray base64Lines(const QByteArray &data)
+{
+    const QByteArray encoded = data.toBase64();
+    QByteArray lines;
+    lines.reserve(encoded.size() + encoded.size() / 76 * 2 + 2);
+    for (qsizetype i = 0; i < encoded.size(); i += 76)
+        lines += encoded.mid(i, 76) + "\r\n";
+    return lines;
+}
+
+// A file name as a MIME parameter: quoted when plain ASCII, otherwise in the
+// RFC 2231 form that mail readers decode.
+QByteArray nameParameter(const char *key, const QString &name)
+{
+    const QString line = oneLine(name);
+    bool plain = true;
+    for (const QChar c : line)
+        plain = plain && c.unicode() >= 0x20 && c.unicode() < 0x7f && c != QLatin1Char('"') &&
+                c != QLatin1Char('\\');
+    if (plain)
+        return QByteArray(key) + "=\"" + line.toLatin1() + "\"";
+    return QByteArray(key) + "*=UTF-8''" + line.toUtf8().toPercentEncoding();
+}
+
+// Writes the message into the outbox folder under a name of its own: written
+// aside and renamed, readable by this user only (a receipt is someone's pay).
+Result<void> writeToOutbox(const QString &folder, const Message &message)
+{
+    auto bytes = composeMessage(message);
+    if (!bytes)
+        return bytes.error();
+    if (!QDir().mkpath(folder))
+        return Error{QStringLiteral("No se pudo crear la carpeta de correo ") + folder, {}};
+    QString recipient = message.to.isEmpty() ? QStringLiteral("correo") : message.to.last();
+    for (QChar &c : recipient) {
+        if (!c.isLetterOrNumber() && c != QLatin1Char('@') && c != QLatin1Char('.') &&
+            c != QLatin1Char('-') && c != QLatin1Char('_'))
+            c = QLatin1Char('_');
+    }
+    const QString stem = Platform::now().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz")) +
+                         QLatin1Char('-') + recipient.left(60);
+    QString path = QDir(folder).filePath(stem + QStringLiteral(".eml"));
+    for (int n = 2; QFileInfo::exists(path); ++n)
+        path = QDir(folder).filePath(stem + QStringLiteral("-%1.eml").arg(n));
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) ||
+        !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) ||
+        file.write(*bytes) != bytes->size() || !commitWhole(file))
+        return Error{QStringLiteral("No se pudo escribir el correo en ") + path,
+                     file.errorString()};
+    return {};
+}
+
 } // namespace
+
+Result<QByteArray> composeMessage(const Message &message)
+{
+    const QByteArray boundary =
+        "=_quelvaro_" + QUuid::createUuid().toString(QUuid::Id128).toLatin1();
+    QByteArray out;
+    for (const QByteArray &line : headerLines(message))
+        out += line + "\r\n";
+    out += "MIME-Version: 1.0\r\n";
+    out += "Content-Type: multipart/mixed; boundary=\"" + boundary + "\"\r\n\r\n";
+    out += "--" + boundary + "\r\n";
+    out += "Content-Type: text/plain; charset=UTF-8\r\n";
+    out += "Content-Transfer-Encoding: base64\r\n\r\n";
+    out += base64Lines(crlfText(message.body));
+    const QMimeDatabase types;
+    for (const QString &path : message.attachments) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return Error{QStringLiteral("No se pudo adjuntar el archivo ") + path,
+                         file.errorString()};
+        const QString name = QFileInfo(path).fileName();
+        out += "--" + boundary + "\r\n";
+        out += "Content-Type: " +
+               types.mimeTypeForFile(path, QMimeDatabase::MatchExtension).name().toUtf8() + "; " +
+               nameParameter("name", name) + "\r\n";
+        out += "Content-Disposition: attachment; " + nameParameter("filename", name) + "\r\n";
+        out += "Content-Transfer-Encoding: base64\r\n\r\n";
+        out += base64Lines(file.readAll());
+        if (file.error() != QFileDevice::NoError)
+            return Error{QStringLiteral("No se pudo adjuntar el archivo ") + path,
+                         file.errorString()};
+    }
+    out += "--" + boundary + "--\r\n";
+    return out;
+}
 
 QString singleLine(const QString &text)
 {
@@ -251,6 +359,9 @@ Result<void> send(const Server &server, const Message &message, Session *session
             return checked;
     }
 
+    if (!server.outboxFolder.isEmpty())
+        return writeToOutbox(server.outboxFolder, message);
+
     globalInit();
     CurlPtr<CURL> curl;
     if (!session || !session->m_curl) {
@@ -336,24 +447,12 @@ Result<void> send(const Server &server, const Message &message, Session *session
     const QByteArray from = angleAddress(message.from);
     curl_easy_setopt(handle, CURLOPT_MAIL_FROM, from.constData());
     CurlPtr<curl_slist> recipients;
-    QList<QByteArray> toHeader;
-    for (const QString &to : message.to) {
+    for (const QString &to : message.to)
         recipients.reset(curl_slist_append(recipients.release(), angleAddress(to).constData()));
-        toHeader.append(oneLine(to).toUtf8());
-    }
     curl_easy_setopt(handle, CURLOPT_MAIL_RCPT, recipients.get());
 
-    const QList<QByteArray> headerLines = {
-        "Date: " + Platform::now().toString(Qt::RFC2822Date).toLatin1(),
-        "From: " + oneLine(message.from).toUtf8(),
-        "To: " + toHeader.join(", "),
-        "Subject: " + headerText(message.subject),
-        messageId(message.from),
-        priorityHeader(message.priority),
-        importanceHeader(message.priority),
-    };
     CurlPtr<curl_slist> headers;
-    for (const QByteArray &line : headerLines)
+    for (const QByteArray &line : headerLines(message))
         headers.reset(curl_slist_append(headers.release(), line.constData()));
     curl_easy_setopt(handle, CURLOPT_HTTPHEADER, headers.get());
 

@@ -41,6 +41,10 @@ struct Server
     // the message go in clear only to a server on this machine, or when this
     // is set ([CONFIG] MAILCLARO=.T. of config.ini); otherwise nothing is sent.
     bool allowClearText = false;
+    // When set, no server is reached: each message is written into this folder
+    // as an .eml file instead ([CONFIG] MAILCARPETA of config.ini). The demo
+    // mails this way, and an office can see a close's mail before it goes.
+    QString outboxFolder;
 };
 
 struct Message
@@ -75,6 +79,10 @@ private:
 // An address with a line break or another control character in it is refused:
 // it would end its SMTP command early and start another.
 Result<void> send(const Server &server, const Message &message, Session *session = nullptr);
+
+// The message as an RFC 5322 file (headers, a multipart/mixed body, the
+// attachments in base64), the form send() writes into an outbox folder.
+Result<QByteArray> composeMessage(const Message &message);
 
 // The header form of a text: as it is when plain printable ASCII, otherwise
 // RFC 2047 encoded words in UTF-8. Line breaks become blanks.

@@ -130,6 +130,9 @@ bool TEnviaMail::CargaConfiguracionMail()
     permiteSinCifrar = ini.GetEntry(QStringLiteral("CONFIG"), QStringLiteral("MAILCLARO"), "")
                            .trimmed()
                            .compare(QLatin1String(".T."), Qt::CaseInsensitive) == 0;
+    const QString carpeta =
+        ini.GetEntry(QStringLiteral("CONFIG"), QStringLiteral("MAILCARPETA"), "").trimmed();
+    carpetaSalida = carpeta.isEmpty() ? QString() : Paths::resolve(carpeta);
     return true;
 }
 
@@ -187,6 +190,7 @@ TEnviaMail::Salida TEnviaMail::salida() const
     server.extraCaFile = archivoCA;
     server.timeoutSeconds = timeout;
     server.allowClearText = permiteSinCifrar;
+    server.outboxFolder = carpetaSalida;
 
     SmtpClient::Message &message = out.message;
     message.from = Mail;

@@ -48,6 +48,10 @@ public:
     // machine that offers no STARTTLS: [CONFIG] MAILCLARO=.T. of config.ini, read
     // by CargaConfiguracionMail. A server on this machine never needs it.
     bool permiteSinCifrar = false;
+    // Where messages are written as .eml files instead of being sent: [CONFIG]
+    // MAILCARPETA of config.ini, read by CargaConfiguracionMail (a relative
+    // path from the working folder); empty, they go to the server.
+    QString carpetaSalida;
     int timeout = 120; // seconds of waiting for the server at each step
 
     void Inicializa();
