@@ -407,7 +407,7 @@ void TestCliRecibosCorreo::unaLinea()
     sql(cli, QStringLiteral("UPDATE empleados SET email_recibos = 'x@x.test' || char(10) || "
                             "'Codigo:1 Empresa:1 Periodo:1 Mail:y@x.test Enviado', nombre = "
                             "nombre || char(13, 10) || 'Fecha:20240101 Codigo:1 Nomina:Falsa' "
-                            "WHERE empresa = 1 AND codigo = 1002"));
+                            "WHERE empresa = 1 AND codigo = 1014"));
     const CliRun run =
         cli.run(QStringList{"--usuario", "administrador", "--empresas", "1", "recibos"} + kFiltro +
                     QStringList{"--enviar-todos"},
