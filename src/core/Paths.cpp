@@ -139,6 +139,18 @@ Result<QString> archivoCfdi(const QString &nombre)
     return archivoEnCarpeta(carpetaCfdi(), nombre);
 }
 
+Result<QString> pdfCfdi(const QString &nombre)
+{
+    const Result<QString> archivo = archivoCfdi(nombre);
+    if (!archivo)
+        return archivo;
+    const QFileInfo info(*archivo);
+    QString base = info.fileName();
+    if (const qsizetype punto = base.lastIndexOf(QLatin1Char('.')); punto > 0)
+        base.truncate(punto);
+    return archivoEnCarpeta(carpetaCfdi(), base + QStringLiteral(".pdf"));
+}
+
 Result<QString> archivoSat(const QString &rfc, const QDate &fecha)
 {
     const QString dia = fecha.toString(QStringLiteral("ddMMyyyy"));

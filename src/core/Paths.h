@@ -51,6 +51,9 @@ Result<QString> reciboCorreo(const QString &codigo);
 // invoice's XML or PDF in it, under the name the database gives.
 QString carpetaCfdi();
 Result<QString> archivoCfdi(const QString &nombre);
+// An invoice's PDF in that folder: the name the database gives with its
+// extension, whatever it is, made ".pdf" (what opens it is chosen by it).
+Result<QString> pdfCfdi(const QString &nombre);
 
 // The SAT file of one company: its RFC, the day as ddmmyyyy and "_01.TXT", in
 // the working folder (RFC CVB050314K2A on 26 October 2015: CVB050314K2A26102015_01.TXT).

@@ -6,10 +6,13 @@
 #include "core/Paths.h"
 #include "core/Platform.h"
 #include "core/SaveFile.h"
+#include "folders/recibos/PdfProtegido.h"
 #include "gateway/mdlNomina.h"
 #include "output/mail/TEnviaMail.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 namespace Recibos {
@@ -73,12 +76,17 @@ Result<QString> escribeCfdi(const QString &nombre, const QByteArray &contenido)
     if (!QDir().mkpath(Paths::carpetaCfdi()))
         return Error{QStringLiteral("No se pudo crear la carpeta %1.").arg(Paths::carpetaCfdi()),
                      QString()};
-    QSaveFile file(*archivo);
-    if (!file.open(QIODevice::WriteOnly) || file.write(contenido) != contenido.size() ||
-        !commitWhole(file))
-        return Error{QStringLiteral("No se pudo escribir el archivo %1.").arg(*archivo),
-                     file.errorString()};
+    if (const QString motivo = escribePrivado(*archivo, contenido); !motivo.isEmpty())
+        return Error{QStringLiteral("No se pudo escribir el archivo %1.").arg(*archivo), motivo};
     return archivo;
+}
+
+Result<QString> escribePdfCfdi(const QString &nombre, const QByteArray &contenido)
+{
+    const Result<QString> archivo = Paths::pdfCfdi(nombre);
+    if (!archivo)
+        return archivo;
+    return escribeCfdi(QFileInfo(*archivo).fileName(), contenido);
 }
 
 QStringList rfcsCfdiPorOmision()
@@ -126,7 +134,9 @@ bool abrePdfCfdi(const Listado &l, int fila)
         MsgInfo(mensajeSinCfdi());
         return false;
     }
-    const Result<QString> escrito = escribeCfdi(cfdi->nombrePdf, cfdi->pdf);
+    // Opened by the program of its extension: whatever the database calls it,
+    // it is written and opened as a PDF.
+    const Result<QString> escrito = escribePdfCfdi(cfdi->nombrePdf, cfdi->pdf);
     if (!escrito) {
         MsgStop(escrito.error().message);
         return false;
@@ -179,17 +189,29 @@ Envio enviaCfdi(const Listado &l, int fila, Entregas &e)
     const Result<QString> xml = escribeCfdi(cfdi->nombreXml, cfdi->xml.toUtf8());
     if (!xml)
         return noEnviado(e, row, xml.error().message);
-    const Result<QString> pdf = escribeCfdi(cfdi->nombrePdf, cfdi->pdf);
-    if (!pdf)
+    // Both files are only for the message: gone once it has been handed over.
+    const auto borra = [&xml](const Result<QString> &pdf) {
+        QFile::remove(*xml);
+        if (pdf)
+            QFile::remove(*pdf);
+    };
+    const Result<QString> pdf = escribePdfCfdi(cfdi->nombrePdf, cfdi->pdf);
+    if (!pdf) {
+        borra(pdf);
         return noEnviado(e, row, pdf.error().message);
+    }
     TEnviaMail sender;
-    if (!sender.CargaConfiguracionMail() || !sender.ValidaDatosServidor())
+    if (!sender.CargaConfiguracionMail() || !sender.ValidaDatosServidor()) {
+        borra(pdf);
         return noEnviado(e, row, mensajeSinConfiguracion());
+    }
     sender.titulo = QStringLiteral("Recibo de Nomina");
     sender.correoDeEmpleado = mail;
-    sender.AddAttach(*xml);
     sender.AddAttach(*pdf);
-    if (!sender.EnviaMail())
+    sender.AddAttach(*xml);
+    const bool enviado = sender.EnviaMail();
+    borra(pdf);
+    if (!enviado)
         return noEnviado(e, row, sender.ultimoError());
     e.enviados.append(lineaConfirmado(texto(row, ColCodigo), row.value(ColNombre).toString(),
                                       row.value(ColMail).toString()));

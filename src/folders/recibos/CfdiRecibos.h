@@ -28,9 +28,14 @@ QString mensajeSinCfdi(); // "No existe archivo CFDI para este registro."
 // be read.
 Result<ArchivosCfdi> archivosCfdi(const Listado &l, int fila);
 
-// Writes the content under XMLtmp/ as the name's base name; the path written,
-// or why the name or the file was refused. Nothing half-written is left.
+// Writes the content under XMLtmp/ as the name's base name, readable by the
+// user alone; the path written, or why the name or the file was refused.
+// Nothing half-written is left.
 Result<QString> escribeCfdi(const QString &nombre, const QByteArray &contenido);
+// escribeCfdi for the invoice's PDF: under the name's base name with ".pdf"
+// for its extension, whatever the database gives (the desktop opens a file by
+// its extension).
+Result<QString> escribePdfCfdi(const QString &nombre, const QByteArray &contenido);
 
 // The employer RFCs whose receipts have CFDI buttons: [CONFIG] RFCSCFDI of
 // config.ini (comma-separated), or the demo companies' RFCs by default.

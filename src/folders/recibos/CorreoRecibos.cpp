@@ -5,9 +5,11 @@
 #include "core/Paths.h"
 #include "core/SaveFile.h"
 #include "folders/recibos/PdfProtegido.h"
+#include "folders/recibos/RegistroEnvios.h"
 #include "gateway/mdlData.h"
 #include "gateway/mdlNomina.h"
 #include "output/mail/FormatoMail.h"
+#include "output/mail/SmtpClient.h"
 #include "output/mail/TEnviaMail.h"
 
 #include <QDate>
@@ -99,13 +101,49 @@ TEnviaMail mensaje(const Listado &l, int fila, const QString &pdf, const Ajustes
     return m;
 }
 
-// The outcome of the message of row fila, sent or not, taken into e, the
-// send log and the database's marks.
-Envio cierra(const Listado &l, int fila, Entregas &e, TEnviaMail &m, const Result<void> &sent)
+// What the sender's thread does the moment the server has answered: the send
+// log's line, our own record of a receipt that went, and the attachment
+// removed (people's pay is not left on disk). Nothing here shows anything.
+struct Registro
+{
+    bool enviado = false;
+    std::optional<Error> errorRegistro; // the record of a receipt that went could not be written
+};
+
+Registro registra(TEnviaMail &m, const Result<void> &sent, RegistroEnvios *registro,
+                  const ClaveEnvio &clave)
+{
+    Registro r;
+    r.enviado = m.registraResultado(sent);
+    if (r.enviado) {
+        if (!registro) {
+            r.errorRegistro = Error{QStringLiteral("No se pudo abrir el registro de envíos."),
+                                    RegistroEnvios::archivo()};
+        } else if (const Result<void> anotado = registro->anota(clave, m.correoDeEmpleado);
+                   !anotado) {
+            r.errorRegistro = anotado.error();
+        }
+    }
+    for (const QString &adjunto : std::as_const(m.attachFiles))
+        QFile::remove(adjunto);
+    return r;
+}
+
+// The outcome of the message of row fila, sent or not and already in the send
+// log and our record, taken into e and the database's marks; what could not
+// be recorded is told here, on the caller's thread.
+Envio cierra(const Listado &l, int fila, Entregas &e, const TEnviaMail &m, const Registro &r)
 {
     const Row &row = l.filas.at(fila);
-    if (!m.anotaResultado(sent))
+    if (m.lineaPerdida())
+        m.avisaLineaPerdida(r.enviado);
+    if (!r.enviado)
         return noEnviado(e, row, m.ultimoError());
+    if (r.errorRegistro)
+        MsgAlert(QStringLiteral("El correo a %1 se envió, pero no se pudo anotar en el registro "
+                                "de envíos: %2 %3")
+                     .arg(SmtpClient::singleLine(m.correoDeEmpleado), r.errorRegistro->message,
+                          r.errorRegistro->detail));
     e.enviados.append(lineaConfirmado(texto(row, ColCodigo), row.value(ColNombre).toString(),
                                       row.value(ColMail).toString()));
     return {true, QString(), marcaEnviado(l, fila)};
@@ -113,8 +151,10 @@ Envio cierra(const Listado &l, int fila, Entregas &e, TEnviaMail &m, const Resul
 
 // Sends messages one after another, on one connection, on a thread of its own
 // while the caller writes the next receipts; the outcomes come back in the
-// order given. Only SmtpClient::send runs on that thread: the log, the lists
-// and the database stay with the caller.
+// order given. The thread sends and, the moment the server has answered,
+// writes the send log's line and our record of the receipt (registra), so a
+// run killed outright loses at most the message on its way; the lists, the
+// messages and the payroll database's marks stay with the caller.
 class Remitente
 {
 public:
@@ -124,10 +164,15 @@ public:
         QString motivo; // not to be sent, and why
         TEnviaMail mensaje;
         TEnviaMail::Salida salida;
+        ClaveEnvio clave;
         Result<void> resultado;
+        Registro registro;
     };
 
-    Remitente() : m_hilo([this] { trabaja(); }) {}
+    explicit Remitente(RegistroEnvios *registro)
+        : m_registro(registro), m_hilo([this] { trabaja(); })
+    {
+    }
     ~Remitente()
     {
         {
@@ -186,8 +231,10 @@ private:
             Pedido p = std::move(m_cola.front());
             m_cola.pop_front();
             lock.unlock();
-            if (p.motivo.isEmpty())
+            if (p.motivo.isEmpty()) {
                 p.resultado = SmtpClient::send(p.salida.server, p.salida.message, &m_sesion);
+                p.registro = registra(p.mensaje, p.resultado, m_registro, p.clave);
+            }
             lock.lock();
             m_hechos.push_back(std::move(p));
             m_cambio.notify_all();
@@ -195,6 +242,7 @@ private:
     }
 
     SmtpClient::Session m_sesion; // one connection for the whole run, used by the thread alone
+    RegistroEnvios *m_registro;   // written by the thread alone while it runs
     mutable std::mutex m_mutex;
     std::condition_variable m_cambio;
     std::deque<Pedido> m_cola;
@@ -210,7 +258,8 @@ Envio anotaNoEnviado(Entregas &e, const Row &row, const QString &motivo)
 {
     QString linea = lineaConfirmado(texto(row, ColCodigo), row.value(ColNombre).toString(),
                                     row.value(ColMail).toString());
-    linea.insert(linea.size() - 1, QStringLiteral(" Motivo:") + motivo);
+    linea.insert(linea.size() - 1,
+                 QStringLiteral(" Motivo:") + SmtpClient::singleLine(motivo).trimmed());
     e.noEnviados.append(linea);
     return {false, motivo};
 }
@@ -238,8 +287,12 @@ QString mensajeErrorMarca()
 
 QString lineaConfirmado(const QString &codigo, const QString &nombre, const QString &mail)
 {
+    // One line per receipt, whatever a name or an address holds: a line break
+    // in one would forge an entry of the file.
     return QStringLiteral("Fecha:%1 Codigo:%2 Nomina:%3 Mail:%4\n")
-        .arg(QDate::currentDate().toString(QStringLiteral("yyyyMMdd")), codigo, nombre, mail);
+        .arg(QDate::currentDate().toString(QStringLiteral("yyyyMMdd")),
+             SmtpClient::singleLine(codigo), SmtpClient::singleLine(nombre),
+             SmtpClient::singleLine(mail));
 }
 
 QString textoMail(const QString &plantilla, const Listado &l, int fila, const QString &autor,
@@ -284,9 +337,15 @@ Envio enviaRecibo(const Listado &l, int fila, Entregas &e)
     const Result<QString> pdf = exportaRecibo(l, fila);
     if (!pdf)
         return noEnviado(e, row, pdf.error().message);
+    const Result<std::unique_ptr<RegistroEnvios>> registro = RegistroEnvios::abre();
+    if (!registro) {
+        QFile::remove(*pdf);
+        return noEnviado(e, row, registro.error().message);
+    }
     TEnviaMail m = mensaje(l, fila, *pdf, a);
     const TEnviaMail::Salida salida = m.salida();
-    return cierra(l, fila, e, m, SmtpClient::send(salida.server, salida.message));
+    const Result<void> sent = SmtpClient::send(salida.server, salida.message);
+    return cierra(l, fila, e, m, registra(m, sent, registro->get(), claveEnvio(l, fila)));
 }
 
 Result<QList<MarcaEnvio>> marcasEnvio(const Listado &l)
@@ -329,6 +388,24 @@ Result<QList<MarcaEnvio>> marcasEnvio(const Listado &l)
             if (marca != enviado.cend())
                 marcas[fila] = *marca ? MarcaEnvio::Enviado : MarcaEnvio::Pendiente;
         }
+    }
+    // The database marks only receipts with a CFDI (and may have missed a
+    // mark); our own record knows every receipt the server took.
+    const Result<std::unique_ptr<RegistroEnvios>> registro = RegistroEnvios::abre();
+    if (!registro) {
+        MsgStop(registro.error().message + QStringLiteral("\n") + registro.error().detail);
+        return registro.error();
+    }
+    for (int fila = 0; fila < l.filas.size(); ++fila) {
+        if (marcas.at(fila) == MarcaEnvio::Enviado)
+            continue;
+        const Result<bool> enviado = (*registro)->enviado(claveEnvio(l, fila));
+        if (!enviado) {
+            MsgStop(enviado.error().message + QStringLiteral("\n") + enviado.error().detail);
+            return enviado.error();
+        }
+        if (*enviado)
+            marcas[fila] = MarcaEnvio::Enviado;
     }
     return marcas;
 }
@@ -379,10 +456,24 @@ ResumenEnvio enviaFilas(const Listado &l, const QList<int> &filas, Entregas &e,
         }
     };
     const Ajustes a;
-    Remitente remitente;
+    // Our record of what went: without it a later pending-only run could mail
+    // a receipt again, so nothing goes.
+    const Result<std::unique_ptr<RegistroEnvios>> registro = RegistroEnvios::abre();
+    if (!registro) {
+        MsgStop(registro.error().message + QStringLiteral("\n") + registro.error().detail);
+        for (const int fila : filas)
+            noEnviado(e, l.filas.at(fila), registro.error().message);
+        resumen.noEnviados = total;
+        escribeResultados(e);
+        return resumen;
+    }
+    // Once the settings name a password column the receipts lack, none can go.
+    std::optional<QString> sinClave;
+    QStringList escritos; // every receipt written for this run, removed at its end
+    Remitente remitente(registro->get());
     int preparados = 0;
     const auto toma = [&](Remitente::Pedido &p) {
-        const Envio envio = p.motivo.isEmpty() ? cierra(l, p.fila, e, p.mensaje, p.resultado)
+        const Envio envio = p.motivo.isEmpty() ? cierra(l, p.fila, e, p.mensaje, p.registro)
                                                : noEnviado(e, l.filas.at(p.fila), p.motivo);
         ++(envio.enviado ? resumen.enviados : resumen.noEnviados);
         porEscribir = true;
@@ -400,11 +491,18 @@ ResumenEnvio enviaFilas(const Listado &l, const QList<int> &filas, Entregas &e,
             QList<int> aEscribir;
             QStringList motivos;
             for (const int fila : lote) {
-                motivos.append(sinEnvio(l.filas.at(fila), a));
+                motivos.append(sinClave ? *sinClave : sinEnvio(l.filas.at(fila), a));
                 if (motivos.last().isEmpty())
                     aEscribir.append(fila);
             }
             const QList<Result<QString>> pdfs = exportaRecibos(l, aEscribir);
+            for (const Result<QString> &pdf : pdfs) {
+                if (pdf)
+                    escritos.append(*pdf);
+                else if (a.proteccion.activa &&
+                         pdf.error().message == mensajeSinColumnaClave(a.proteccion))
+                    sinClave = pdf.error().message;
+            }
             qsizetype escrito = 0;
             for (qsizetype i = 0; i < lote.size(); ++i) {
                 const int fila = lote.at(i);
@@ -421,6 +519,7 @@ ResumenEnvio enviaFilas(const Listado &l, const QList<int> &filas, Entregas &e,
                     if (pdf) {
                         p.mensaje = mensaje(l, fila, *pdf, a);
                         p.salida = p.mensaje.salida();
+                        p.clave = claveEnvio(l, fila);
                     } else {
                         p.motivo = pdf.error().message;
                     }
@@ -437,6 +536,10 @@ ResumenEnvio enviaFilas(const Listado &l, const QList<int> &filas, Entregas &e,
     }
     if (porEscribir || resumen.cancelado || total == 0)
         escribeResultados(e);
+    // The sender removes each receipt once handed over; these are the ones a
+    // cancelled run wrote and never handed over.
+    for (const QString &pdf : std::as_const(escritos))
+        QFile::remove(pdf);
     return resumen;
 }
 
@@ -450,6 +553,12 @@ ResumenEnvio enviaTodos(const Listado &l, Entregas &e, const Progreso &progreso,
     }
     if (!FormatoMail::exists()) {
         MsgInfo(mensajeSinFormato());
+        return resumen;
+    }
+    // One mailing of a list at a time: a second one would mail every receipt again.
+    const Result<std::unique_ptr<BloqueoEnvio>> bloqueo = BloqueoEnvio::toma(l);
+    if (!bloqueo) {
+        MsgStop(bloqueo.error().message, tituloAtencion());
         return resumen;
     }
     QList<int> filas;

@@ -23,7 +23,8 @@ struct Entregas
     QStringList noEnviados;
 };
 
-// "Fecha:yyyymmdd Codigo:C Nomina:name Mail:address\n".
+// "Fecha:yyyymmdd Codigo:C Nomina:name Mail:address\n", each value on one line
+// (a line break in it becomes a blank).
 QString lineaConfirmado(const QString &codigo, const QString &nombre, const QString &mail);
 
 // The mail body of row fila: the template with its placeholders replaced
@@ -51,14 +52,16 @@ Envio anotaNoEnviado(Entregas &e, const Row &row, const QString &motivo);
 
 // Mails the receipt of row fila and records it in e. Nothing is sent without a
 // freshly written PDF, an address and complete mail settings. Once the server
-// has accepted the message the receipt gets the mark "enviado" in the database
-// (ModificaQuelvaroMarcasRecibos); a mark refused is told with
-// mensajeErrorMarca(), and the mail still counts as sent.
+// has accepted the message the receipt is written in our record (RegistroEnvios)
+// and gets the mark "enviado" in the database (ModificaQuelvaroMarcasRecibos);
+// a mark refused is told with mensajeErrorMarca(), and the mail still counts
+// as sent. The receipt's PDF is removed once the message has been handed over.
 Envio enviaRecibo(const Listado &l, int fila, Entregas &e);
 
 // Whether a receipt of the list was mailed before, as the database's marks
-// say. The marks belong to the receipt's CFDI: a receipt without one has none,
-// so it is never taken as sent.
+// and our own record (RegistroEnvios) say. The database's marks belong to the
+// receipt's CFDI; a receipt without one is sent when our record has it, and
+// SinCfdi otherwise.
 enum class MarcaEnvio { Pendiente, Enviado, SinCfdi };
 
 // The mark of every row of the list, in its order (one query per payroll and
@@ -90,12 +93,16 @@ struct ResumenEnvio
 // Called with each receipt's outcome, in the order of the rows, once it is known.
 using AlEnviar = std::function<void(int fila, const Envio &envio)>;
 
-// The mailing itself, asking and telling nothing: rows filas of the list in
-// that order. The receipts are written a few at a time while the sender's
-// thread mails the ones before over one connection; each outcome is taken in
-// order with its mark (so a cancelled or broken run leaves the marks true to
-// what was sent), and the results file is rewritten as outcomes come in (at
-// most five times a second) and whole at the end, also of a cancelled run.
+// The mailing itself: rows filas of the list in that order. The receipts are
+// written a few at a time while the sender's thread mails the ones before over
+// one connection; that thread writes each outcome's send log line and our
+// record of each receipt that went the moment the server answers (so a run
+// killed outright leaves unrecorded at most the message on its way), and
+// removes the receipt's PDF. Each outcome is then taken in order with its mark,
+// and the results file is rewritten as outcomes come in (at most five times a
+// second) and whole at the end, also of a cancelled run. Nothing goes when our
+// record cannot be opened, or when RECIBOCLAVE names no column of the receipts
+// (told once).
 ResumenEnvio enviaFilas(const Listado &l, const QList<int> &filas, Entregas &e,
                         const Progreso &progreso = {}, const AlEnviar &alEnviar = {});
 
@@ -107,7 +114,8 @@ bool enviaUno(const Listado &l, int fila, Entregas &e);
 // mailed with enviaFilas, so that a second run with Seleccion::Pendientes
 // mails only the rest. Shows the not-sent list, or that all were sent, and a
 // summary. Nothing is sent when the marks could not be read for a
-// pending-only run.
+// pending-only run, or when another mailing of the same list is running in
+// this working folder (BloqueoEnvio: mensajeEnvioEnCurso()).
 ResumenEnvio enviaTodos(const Listado &l, Entregas &e, const Progreso &progreso = {},
                         Seleccion seleccion = Seleccion::Todos);
 

@@ -50,6 +50,14 @@ Proteccion proteccionRecibos()
     return p;
 }
 
+QString mensajeSinColumnaClave(const Proteccion &p)
+{
+    return QStringLiteral("Los recibos no se pueden proteger: RECIBOCLAVE=%1 de config.ini no "
+                          "nombra ninguna columna de los datos del recibo. No se envió ningún "
+                          "recibo.")
+        .arg(p.columna);
+}
+
 QString avisoProteccion(const Proteccion &p)
 {
     QString dato;
@@ -66,6 +74,30 @@ QString avisoProteccion(const Proteccion &p)
     return QStringLiteral("\n\nEl recibo adjunto está protegido con contraseña: para abrirlo "
                           "escriba %1, sin espacios.\n")
         .arg(dato);
+}
+
+QString escribePrivado(const QString &path, const QByteArray &bytes)
+{
+    // Not synced to disk: the receipts are mailed at once and written afresh each time.
+    const QString aparte = path + QStringLiteral(".parte");
+    QFile::remove(aparte);
+    QFile file(aparte);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly,
+                   QFileDevice::ReadOwner | QFileDevice::WriteOwner) ||
+        file.write(bytes) != bytes.size() || !file.flush()) {
+        const QString motivo = file.errorString();
+        file.close();
+        QFile::remove(aparte);
+        return motivo;
+    }
+    file.close();
+    if (std::rename(QFile::encodeName(aparte).constData(), QFile::encodeName(path).constData()) !=
+        0) {
+        const QString motivo = QString::fromLocal8Bit(std::strerror(errno));
+        QFile::remove(aparte);
+        return motivo;
+    }
+    return QString();
 }
 
 PdfPorPartes::PdfPorPartes(QByteArray pdf) : m_pdf(std::move(pdf))
@@ -123,24 +155,8 @@ Result<void> PdfPorPartes::escribe(int desde, int hasta, const QString &path,
     } catch (const std::exception &e) {
         return Error{noEscrito, QString::fromLocal8Bit(e.what())};
     }
-    // Written aside and renamed into place, so the file is whole or absent;
-    // not synced to disk, as it is mailed at once and written afresh each time.
-    const QString aparte = path + QStringLiteral(".parte");
-    QFile file(aparte);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-        file.write(bytes) != bytes.size() || !file.flush()) {
-        const QString motivo = file.errorString();
-        file.close();
-        QFile::remove(aparte);
+    if (const QString motivo = escribePrivado(path, bytes); !motivo.isEmpty())
         return Error{noEscrito, motivo};
-    }
-    file.close();
-    if (std::rename(QFile::encodeName(aparte).constData(), QFile::encodeName(path).constData()) !=
-        0) {
-        const QString motivo = QString::fromLocal8Bit(std::strerror(errno));
-        QFile::remove(aparte);
-        return Error{noEscrito, motivo};
-    }
     return {};
 }
 

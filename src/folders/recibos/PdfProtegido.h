@@ -24,8 +24,17 @@ struct Proteccion
 };
 Proteccion proteccionRecibos();
 
+// RECIBOCLAVE names a column the receipt's data has not: no receipt can be
+// protected, and none goes out open.
+QString mensajeSinColumnaClave(const Proteccion &p);
+
 // What the mail body adds when the receipt is protected: how to open it.
 QString avisoProteccion(const Proteccion &p);
+
+// Writes bytes to path through a temporary file beside it, renamed into
+// place: whole or not at all, and readable by the user alone (0600) from the
+// moment it exists, as it holds someone's pay. Empty when written, otherwise why not.
+QString escribePrivado(const QString &path, const QByteArray &bytes);
 
 // A PDF of several receipts drawn in one go, cut into one file per receipt:
 // each file holds its own pages with the fonts and pictures they use, and,

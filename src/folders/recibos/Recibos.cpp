@@ -248,6 +248,12 @@ QString mensajeSinRecibo()
     return QStringLiteral("No ha seleccionado ningun recibo a imprimir.");
 }
 
+QString mensajeConsultaFallida()
+{
+    return QStringLiteral("No se pudieron leer los datos del recibo: la consulta a la base de "
+                          "datos falló.");
+}
+
 QString mensajeSinDatos()
 {
     return QStringLiteral("El reporte no puede ser generado, no se encontro información.");
@@ -501,6 +507,7 @@ QList<Result<QString>> exportaRecibos(const Listado &l, const QList<int> &filas)
         std::optional<QString> clave;
     };
     QList<Pendiente> pendientes;
+    std::optional<Error> sinColumnaClave;
     for (const int fila : filas) {
         escritos.append(Error{mensajeSinRecibo(), QString()});
         if (!filaValida(l, fila))
@@ -519,7 +526,17 @@ QList<Result<QString>> exportaRecibos(const Listado &l, const QList<int> &filas)
             escritos.last() = error;
             continue;
         }
+        if (sinColumnaClave) {
+            escritos.last() = *sinColumnaClave;
+            continue;
+        }
         const mdlNomina::Query query = consultaRecibo(l, fila);
+        if (query.failed()) {
+            // The database's own message has been shown: a query that failed
+            // is not a receipt without data.
+            escritos.last() = Error{mensajeConsultaFallida(), query.error().message};
+            continue;
+        }
         if (!query || query->RecCount() == 0) {
             MsgStop(mensajeSinDatos(), tituloAtencion());
             escritos.last() = Error{mensajeSinDatos(), QString()};
@@ -528,6 +545,13 @@ QList<Result<QString>> exportaRecibos(const Listado &l, const QList<int> &filas)
         // The password, when the receipt goes protected: a value of the receipt's own data.
         std::optional<QString> clave;
         if (proteccion.activa) {
+            if (!query->FieldNames().contains(proteccion.columna, Qt::CaseInsensitive)) {
+                // Said once: the setting is wrong for every receipt alike.
+                sinColumnaClave = Error{mensajeSinColumnaClave(proteccion), QString()};
+                MsgStop(sinColumnaClave->message, tituloAtencion());
+                escritos.last() = *sinColumnaClave;
+                continue;
+            }
             query->GoTop();
             clave = query->FieldGet(proteccion.columna).toString().trimmed();
         }

@@ -46,8 +46,10 @@ QString plantillaLista();                                // "listadoRecibos.fr3"
 QString mensajeSinLista();  // information box: nothing loaded
 QString mensajeSinRecibo(); // stop box titled tituloSinRecibo()
 QString mensajeSinDatos();  // stop box titled tituloAtencion()
-QString tituloSinRecibo();  // "Atención!!"
-QString tituloAtencion();   // "Atención!!!"
+// A receipt's query failed (the database's error has been shown): not "no data".
+QString mensajeConsultaFallida();
+QString tituloSinRecibo(); // "Atención!!"
+QString tituloAtencion();  // "Atención!!!"
 
 // The three kind flags every listing call passes (AGI, FDO, OTR).
 struct Banderas

@@ -365,7 +365,7 @@ void TFldRecibosNomina::btnEnviaCFDIClick()
         MsgInfo(QStringLiteral("No ha seleccionado un recibo a cargar."));
         return;
     }
-    const Recibos::Envio envio = Recibos::enviaCfdi(m_listado, filaActual(), m_entregas);
+    const Recibos::Envio envio = Recibos::enviaCfdi(m_listado, filaActual(), m_entregasCfdi);
     MsgInfo(envio.enviado ? QStringLiteral("Proceso terminado, revisar el archivo ") +
                                 TEnviaMail::archivoLog()
                           : QStringLiteral("No se enviaron los archivos CFDI: ") + envio.motivo);
@@ -381,8 +381,8 @@ void TFldRecibosNomina::btnEnviaTodosXMLClick()
     }
     Recibos::ResumenEnvio resumen;
     for (int fila = 0; fila < m_listado.filas.size(); ++fila)
-        ++(Recibos::enviaCfdi(m_listado, fila, m_entregas).enviado ? resumen.enviados
-                                                                   : resumen.noEnviados);
+        ++(Recibos::enviaCfdi(m_listado, fila, m_entregasCfdi).enviado ? resumen.enviados
+                                                                       : resumen.noEnviados);
     MsgInfo(QStringLiteral("Proceso terminado, revisar el archivo ") + TEnviaMail::archivoLog() +
             QLatin1Char('\r') + resumen.texto());
 }

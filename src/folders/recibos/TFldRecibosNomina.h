@@ -86,6 +86,8 @@ private:
     Recibos::Listado m_listado;
     // What this page has mailed and not, for the life of the page.
     Recibos::Entregas m_entregas;
+    // The CFDI mails, apart: the results file lists receipts mailed, not invoices.
+    Recibos::Entregas m_entregasCfdi;
     // A group mailing under way: pressing "Enviar Mail a Todos" again stops it
     // before the next message, and the other delivery buttons wait for it.
     bool m_enviando = false;

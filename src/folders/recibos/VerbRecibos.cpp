@@ -3,8 +3,9 @@
 // type, its first period); one action: the list as CSV, the printed list to a
 // PDF, one receipt to a PDF, or mail one receipt or every listed one (one line
 // per receipt and a summary; exit 1 when any was not sent; each receipt the
-// server took gets the mark "enviado" in the database, and --solo-pendientes
-// leaves out those marked before). Needs --usuario with the permission of
+// server took gets the mark "enviado" in the database and a row in our own
+// record, and --solo-pendientes leaves out those either holds as sent; a
+// second group mailing of the same list stops while the first runs). Needs --usuario with the permission of
 // the "Recibos de nómina" button (K1) and --empresas: the receipts are those of the companies
 // chosen in the session.
 //
@@ -30,7 +31,9 @@
 #include "folders/recibos/CfdiRecibos.h"
 #include "folders/recibos/CorreoRecibos.h"
 #include "folders/recibos/Recibos.h"
+#include "folders/recibos/RegistroEnvios.h"
 #include "output/mail/FormatoMail.h"
+#include "output/mail/SmtpClient.h"
 #include "output/report/ReportPresenter.h"
 #include "output/report/frReportManager.h"
 
@@ -102,15 +105,17 @@ std::optional<ParametrosRecibos> filtro(Clase clase, const QString &ayo, const Q
     return p;
 }
 
-// The line of one receipt: "Codigo:C Empresa:E Periodo:P Mail:M " and its outcome.
+// The line of one receipt: "Codigo:C Empresa:E Periodo:P Mail:M " and its
+// outcome, on one line whatever the values hold.
 void lineaRecibo(const Row &row, const QString &resultado)
 {
+    const auto valor = [&row](int col) {
+        return SmtpClient::singleLine(row.value(col).toString().trimmed());
+    };
     Cli::out() << QStringLiteral("Codigo:%1 Empresa:%2 Periodo:%3 Mail:%4 ")
-                      .arg(row.value(Recibos::ColCodigo).toString().trimmed(),
-                           row.value(Recibos::ColEmpresa).toString().trimmed(),
-                           row.value(Recibos::ColPeriodo).toString().trimmed(),
-                           row.value(Recibos::ColMail).toString().trimmed())
-               << resultado << Qt::endl;
+                      .arg(valor(Recibos::ColCodigo), valor(Recibos::ColEmpresa),
+                           valor(Recibos::ColPeriodo), valor(Recibos::ColMail))
+               << SmtpClient::singleLine(resultado) << Qt::endl;
 }
 
 // The mailing's summary, also kept as the command's counts; 0 when all that
@@ -138,6 +143,16 @@ int enviaRecibos(const Recibos::Listado &l, const QList<int> &filas, bool todos,
     if (recibos && !FormatoMail::exists()) {
         Cli::err() << Recibos::mensajeSinFormato() << Qt::endl;
         return 1;
+    }
+    // One group mailing of a list at a time, from the marks read to the last message.
+    std::unique_ptr<Recibos::BloqueoEnvio> bloqueo;
+    if (todos) {
+        Result<std::unique_ptr<Recibos::BloqueoEnvio>> tomado = Recibos::BloqueoEnvio::toma(l);
+        if (!tomado) {
+            Cli::err() << tomado.error().message << Qt::endl;
+            return 1;
+        }
+        bloqueo = std::move(tomado).value();
     }
     QList<Recibos::MarcaEnvio> marcas;
     if (soloPendientes) {
@@ -395,9 +410,9 @@ void registraVerbosRecibosNomina()
          "todos\n"
          "                           (una línea por recibo y un resumen; sale con 1 si alguno no\n"
          "                           se envió); cada recibo que el servidor acepta queda marcado\n"
-         "                           como enviado en la base de datos, y --solo-pendientes deja\n"
-         "                           fuera los que ya tienen esa marca (los recibos sin CFDI no\n"
-         "                           llevan marcas y se envían siempre); --cfdi-xml y --cfdi-pdf\n"
+         "                           como enviado en la base de datos y en EnvioRecibos.db, y\n"
+         "                           --solo-pendientes deja fuera los ya enviados, tengan o no\n"
+         "                           CFDI; --cfdi-xml y --cfdi-pdf\n"
          "                           escriben el XML o el PDF del CFDI del recibo (y lo marcan\n"
          "                           como descargado), --enviar-cfdi envía por correo los\n"
          "                           archivos CFDI de un recibo o de todos (--usuario con el\n"

@@ -212,19 +212,25 @@ bool TEnviaMail::EnviaMail()
 
 bool TEnviaMail::anotaResultado(const Result<void> &sent)
 {
+    const bool enviado = registraResultado(sent);
+    if (lineaPerdida())
+        avisaLineaPerdida(enviado);
+    return enviado;
+}
+
+bool TEnviaMail::registraResultado(const Result<void> &sent)
+{
     if (sent) {
         m_ultimoError.clear();
-        if (!EscribeEnArchivo(correoDeEmpleado + QStringLiteral(" ") + QStringLiteral("Enviado ")))
-            avisaLineaPerdida(true);
+        EscribeEnArchivo(correoDeEmpleado + QStringLiteral(" ") + QStringLiteral("Enviado "));
         return true;
     }
     m_ultimoError = sent.error().message;
     // Whatever the server or the library said, the password stays out of the log.
     if (!mail_pwd.isEmpty())
         m_ultimoError.replace(mail_pwd, QStringLiteral("***"));
-    if (!EscribeEnArchivo(correoDeEmpleado + QStringLiteral(" ") + QStringLiteral("No Enviado ") +
-                          m_ultimoError))
-        avisaLineaPerdida(false);
+    EscribeEnArchivo(correoDeEmpleado + QStringLiteral(" ") + QStringLiteral("No Enviado ") +
+                     m_ultimoError);
     return false;
 }
 

@@ -84,6 +84,13 @@ public:
     };
     Salida salida() const;
     bool anotaResultado(const Result<void> &sent);
+    // anotaResultado without telling anything: the log line written at once
+    // (on the sender's thread, as soon as the server has answered), and false
+    // when the mail did not go. lineaPerdida() says whether the line could not
+    // be written; avisaLineaPerdida() tells it afterwards on the caller's thread.
+    bool registraResultado(const Result<void> &sent);
+    bool lineaPerdida() const { return !m_errorRegistro.isEmpty(); }
+    void avisaLineaPerdida(bool enviado) const;
     // Appends one dated line to the send log; false when it could not be
     // written, and then nothing of it is left in the file. Every control
     // character of the text (line breaks above all) becomes a blank: one
@@ -105,8 +112,6 @@ public:
     const QString &errorRegistro() const { return m_errorRegistro; }
 
 private:
-    void avisaLineaPerdida(bool enviado) const;
-
     QString m_ultimoError;
     QString m_ultimaLinea;
     QString m_errorRegistro;

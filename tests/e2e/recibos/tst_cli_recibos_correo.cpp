@@ -2,7 +2,10 @@
 // real SMTP server (aiosmtpd on 127.0.0.1): one line per receipt and a
 // summary, exit 1 when any was not sent, the mails the server received and
 // the results file; the mark "enviado" and a second run with
-// --solo-pendientes that mails only the receipts the first did not.
+// --solo-pendientes that mails only the receipts the first did not; a run
+// killed outright (SIGKILL) half-way, whose accepted messages are all
+// recorded but the one on its way; two runs of the same list at once; line
+// breaks in the values; the invoice files gone from XMLtmp/ once mailed.
 
 #include "support/CliRunner.h"
 #include "support/SmtpTestServer.h"
@@ -10,7 +13,10 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTest>
+
+#include <sqlite3.h>
 
 namespace {
 
@@ -27,6 +33,70 @@ QString sql(CliRunner &cli, const QString &statement)
     if (run.exitCode != 0)
         qWarning("sql: %s", qPrintable(run.err));
     return run.out.trimmed();
+}
+
+// A folder ready to mail receipts through server: template, body, settings.
+bool preparaCorreo(CliRunner &cli, const MailTest::Server &server)
+{
+    if (!cli.installTemplates({QStringLiteral("ReciboQuelvaro.fr3")}))
+        return false;
+    QFile formato(cli.path(QStringLiteral("FormatoMail.txt")));
+    if (!formato.open(QIODevice::WriteOnly))
+        return false;
+    formato.write("Recibo del <PeriodoInicial> al <PeriodoFinal>.\n");
+    formato.close();
+    sql(cli, QStringLiteral("exec updateConfiguraMail '127.0.0.1','nominas@quelvaro.test','%1',"
+                            "'No','','','No','Automatically','Ana Ruiz','Nóminas','No','No',''")
+                 .arg(server.port()));
+    return true;
+}
+
+// quelvaro-cli started in cli's folder, not waited for.
+void inicia(QProcess &process, const CliRunner &cli, const QStringList &arguments)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("QUELVARO_PASSWORD"), QStringLiteral("tolu4471"));
+    process.setProcessEnvironment(env);
+    process.start(CliRunner::binary(), QStringList{QStringLiteral("--dir"), cli.dir()} + arguments);
+}
+
+// The receipts our record of the folder holds as sent; -1 when it cannot be read.
+int registrados(const CliRunner &cli)
+{
+    sqlite3 *db = nullptr;
+    int n = -1;
+    if (sqlite3_open_v2(QFile::encodeName(cli.path(QStringLiteral("EnvioRecibos.db"))).constData(),
+                        &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt *st = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT count(*) FROM recibos_enviados", -1, &st, nullptr) ==
+                SQLITE_OK &&
+            sqlite3_step(st) == SQLITE_ROW)
+            n = sqlite3_column_int(st, 0);
+        sqlite3_finalize(st);
+    }
+    sqlite3_close_v2(db);
+    return n;
+}
+
+// The lines of the send log that say a mail went.
+int enviadosEnLog(const CliRunner &cli)
+{
+    QFile log(cli.path(QStringLiteral("EnvioMail.log")));
+    if (!log.open(QIODevice::ReadOnly))
+        return 0;
+    return int(QString::fromUtf8(log.readAll())
+                   .split(QStringLiteral("\r\n"), Qt::SkipEmptyParts)
+                   .filter(QRegularExpression(QStringLiteral(" Enviado $")))
+                   .size());
+}
+
+QStringList destinatarios(const QList<QJsonObject> &mails)
+{
+    QStringList to;
+    for (const QJsonObject &m : mails)
+        to << m.value(QStringLiteral("to")).toString();
+    return to;
 }
 
 } // namespace
@@ -56,6 +126,9 @@ private slots:
             << QStringList{"--enviar-todos"} << false << 1 << 0 << 0 << "";
     }
     void soloPendientes();
+    void matado();
+    void dosALaVez();
+    void unaLinea();
     void enviarCfdi_data();
     void enviarCfdi();
     void enviar()
@@ -223,19 +296,134 @@ void TestCliRecibosCorreo::enviarCfdi()
     for (const QJsonObject &m : mails) {
         const QJsonArray adjuntos = m.value(QStringLiteral("attachments")).toArray();
         QCOMPARE(adjuntos.size(), 2);
+        // The invoice's printout first, then its XML.
         QVERIFY(adjuntos.at(0)
                     .toObject()
                     .value(QStringLiteral("filename"))
                     .toString()
-                    .endsWith(QStringLiteral(".xml"), Qt::CaseInsensitive));
+                    .endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive));
         QVERIFY(adjuntos.at(1)
                     .toObject()
                     .value(QStringLiteral("filename"))
                     .toString()
-                    .endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive));
+                    .endsWith(QStringLiteral(".xml"), Qt::CaseInsensitive));
     }
-    // CFDI mail writes no receipt results file.
+    // CFDI mail writes no receipt results file, and leaves no invoice behind.
     QVERIFY(!QFile::exists(cli.path(QStringLiteral("RecibosEnviados.rtf"))));
+    QCOMPARE(QDir(cli.path(QStringLiteral("XMLtmp")))
+                 .entryList({QStringLiteral("*.xml"), QStringLiteral("*.pdf")}, QDir::Files),
+             QStringList());
+}
+
+// Killed outright in the middle of --enviar-todos: of the messages the server
+// received, at most the one on its way lacks its send log line and its record;
+// a pending-only rerun mails no receipt the server had taken (the one on its
+// way aside) and the rest once each.
+void TestCliRecibosCorreo::matado()
+{
+    MailTest::Server server;
+    QVERIFY2(server.start({}, {}), qPrintable(server.error()));
+    CliRunner cli;
+    QVERIFY(preparaCorreo(cli, server));
+    sql(cli, QStringLiteral("UPDATE empleados SET email_recibos = 'e' || empresa || '-' || codigo "
+                            "|| '@x.test'"));
+    sql(cli, QStringLiteral("UPDATE recibos_cfdi SET enviado = 0"));
+    // One period of three companies: one receipt, one address.
+    const QStringList recibos =
+        QStringList{"--usuario", "administrador", "--empresas", "1,2,3", "recibos"} + kFiltro +
+        QStringList{"--enviar-todos"};
+    QProcess envio;
+    inicia(envio, cli, recibos);
+    QVERIFY(envio.waitForStarted());
+    // Some way into the run, while it still writes the next receipts.
+    QTRY_VERIFY_WITH_TIMEOUT(server.messages().size() >= 10 || envio.state() != QProcess::Running,
+                             240000);
+    QCOMPARE(envio.state(), QProcess::Running);
+    envio.kill(); // SIGKILL
+    QVERIFY(envio.waitForFinished(60000));
+    QCOMPARE(envio.exitStatus(), QProcess::CrashExit);
+    const QStringList primera = destinatarios(server.messages());
+    QVERIFY2(primera.size() <= registrados(cli) + 1,
+             qPrintable(QStringLiteral("%1 recibidos, %2 registrados")
+                            .arg(primera.size())
+                            .arg(registrados(cli))));
+    QVERIFY2(primera.size() <= enviadosEnLog(cli) + 1,
+             qPrintable(QStringLiteral("%1 recibidos, %2 en el registro de envíos")
+                            .arg(primera.size())
+                            .arg(enviadosEnLog(cli))));
+
+    const CliRun resto = cli.run(recibos + QStringList{"--solo-pendientes"}, kPassword);
+    QVERIFY2(resto.exitCode == 0, qPrintable(resto.out + resto.err));
+    const QStringList todos = destinatarios(server.messages());
+    const QStringList segunda = todos.mid(primera.size());
+    int repetidos = 0;
+    for (const QString &to : segunda)
+        repetidos += primera.contains(to) ? 1 : 0;
+    QVERIFY2(repetidos <= 1, qPrintable(QString::number(repetidos)));
+    QCOMPARE(QSet<QString>(todos.cbegin(), todos.cend()).size(), todos.size() - repetidos);
+    const QStringList out = resto.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(out.filter(QRegularExpression(QStringLiteral(" Enviado$"))).size(), segunda.size());
+    QCOMPARE(out.size() - 1, todos.size() - repetidos);
+}
+
+// Two group mailings of the same list started together: each receipt goes
+// once; the second waits for nothing, it stops with its message or finds
+// them all sent.
+void TestCliRecibosCorreo::dosALaVez()
+{
+    MailTest::Server server;
+    QVERIFY2(server.start({}, {}), qPrintable(server.error()));
+    CliRunner cli;
+    QVERIFY(preparaCorreo(cli, server));
+    sql(cli, QStringLiteral("UPDATE recibos_cfdi SET enviado = 0"));
+    const QStringList recibos =
+        QStringList{"--usuario", "administrador", "--empresas", "1", "recibos"} + kFiltro +
+        QStringList{"--enviar-todos", "--solo-pendientes"};
+    QProcess a;
+    QProcess b;
+    inicia(a, cli, recibos);
+    inicia(b, cli, recibos);
+    QVERIFY(a.waitForFinished(240000));
+    QVERIFY(b.waitForFinished(240000));
+    const QStringList to = destinatarios(server.messages());
+    QCOMPARE(to.size(), 18);
+    QCOMPARE(QSet<QString>(to.cbegin(), to.cend()).size(), 18);
+    const QString dichos = QString::fromUtf8(a.readAllStandardOutput() + a.readAllStandardError() +
+                                             b.readAllStandardOutput() + b.readAllStandardError());
+    QVERIFY2(dichos.contains(QStringLiteral("Ya hay un envío por correo de estos recibos en "
+                                            "curso")) ||
+                 dichos.contains(QStringLiteral("Ya enviados antes: 18.")),
+             qPrintable(dichos));
+}
+
+// A line break in an address makes no line of its own on the console, in
+// the results file or in the send log.
+void TestCliRecibosCorreo::unaLinea()
+{
+    MailTest::Server server;
+    QVERIFY2(server.start({}, {}), qPrintable(server.error()));
+    CliRunner cli;
+    QVERIFY(preparaCorreo(cli, server));
+    sql(cli, QStringLiteral("UPDATE empleados SET email_recibos = 'x@x.test' || char(10) || "
+                            "'Codigo:1 Empresa:1 Periodo:1 Mail:y@x.test Enviado', nombre = "
+                            "nombre || char(13, 10) || 'Fecha:20240101 Codigo:1 Nomina:Falsa' "
+                            "WHERE empresa = 1 AND codigo = 1014"));
+    const CliRun run =
+        cli.run(QStringList{"--usuario", "administrador", "--empresas", "1", "recibos"} + kFiltro +
+                    QStringList{"--enviar-todos"},
+                kPassword);
+    const QStringList out = run.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(out.size(), 23);
+    QCOMPARE(out.filter(QRegularExpression(QStringLiteral("^Codigo:1 "))).size(), 0);
+    QFile resultados(cli.path(QStringLiteral("RecibosEnviados.rtf")));
+    QVERIFY(resultados.open(QIODevice::ReadOnly));
+    const QStringList lineas =
+        QString::fromUtf8(resultados.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(lineas.filter(QStringLiteral("Fecha:")).size(), 22);
+    QFile log(cli.path(QStringLiteral("EnvioMail.log")));
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    for (const QByteArray &linea : log.readAll().split('\n'))
+        QVERIFY2(linea.isEmpty() || linea.startsWith("20"), linea.constData());
 }
 
 QTEST_GUILESS_MAIN(TestCliRecibosCorreo)

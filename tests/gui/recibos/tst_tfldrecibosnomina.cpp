@@ -339,6 +339,48 @@ private slots:
         QVERIFY(QFile::remove(FormatoMail::path()));
     }
 
+    // The CFDI files mailed from the page are no receipts mailed: the results
+    // file of the next "Enviar Mail a Todos" lists the receipts alone.
+    void cfdiApartFromReceipts()
+    {
+        MailTest::Server server;
+        QVERIFY2(server.start({}, {}), qPrintable(server.error()));
+        QVERIFY(appData().oNomina->updateConfiguraEmail(
+            QStringLiteral("127.0.0.1"), QStringLiteral("nominas@quelvaro.test"),
+            QString::number(server.port()), QStringLiteral("No"), QString(), QString(),
+            QStringLiteral("No"), QStringLiteral("Automatically"), QStringLiteral("Ana Ruiz"),
+            QStringLiteral("Nóminas"), QStringLiteral("No"), QStringLiteral("No"), QString()));
+        QVERIFY(FormatoMail::write(QStringLiteral("Recibo del <PeriodoInicial>.")));
+        QFile::remove(Recibos::archivoResultados());
+        ScopedMessageRecorder recorder;
+        choose("cmbYearRecibo", QStringLiteral("2024"));
+        choose("cmbTipoNominaRecibo", QStringLiteral("04 Quincenal"));
+        choose("cmbPeriodoRecibo", QStringLiteral("1"));
+        choose("cmbPeriodoRecibo2", QStringLiteral("1"));
+        click("btnCargaRecibos");
+        QVERIFY(!m_page->listado().vacio());
+        click("btnEnviaCFDI");
+        QCOMPARE(server.messages().size(), 1);
+        QCOMPARE(server.messages().first().value(QStringLiteral("attachments")).toArray().size(),
+                 2);
+
+        click("oOtro");
+        choose("cmbYearRecibo", QStringLiteral("2024"));
+        choose("cmbTipoNominaRecibo", QStringLiteral("01 Semanal"));
+        choose("cmbPeriodoRecibo", QStringLiteral("5"));
+        choose("cmbPeriodoRecibo2", QStringLiteral("5"));
+        click("btnCargaRecibos");
+        QCOMPARE(m_page->listado().filas.size(), 2);
+        click("btnenviarRecibos");
+        QCOMPARE(server.messages().size(), 2);
+        QFile resultados(Recibos::archivoResultados());
+        QVERIFY(resultados.open(QIODevice::ReadOnly));
+        const QString texto = QString::fromUtf8(resultados.readAll());
+        QCOMPARE(texto.count(QStringLiteral("Mail:")), 2);
+        QVERIFY(!texto.contains(QStringLiteral("Codigo:1001 ")));
+        QVERIFY(QFile::remove(FormatoMail::path()));
+    }
+
     // Once a receipt is marked as sent, "Enviar Mail a Todos" asks whether to
     // mail only the pending ones: yes leaves the sent one out, no mails all.
     void mailPendingOnly()

@@ -1,7 +1,9 @@
 // A receipt's CFDI files on the demo database: names from the database kept
 // inside XMLtmp/, the XML shown and the PDF opened through the desktop seam
 // with their marks set only then, the files mailed through a real SMTP server
-// (aiosmtpd on 127.0.0.1), and the employer RFCs that show the CFDI buttons.
+// (aiosmtpd on 127.0.0.1: the PDF first, then the XML, both gone from XMLtmp/
+// once mailed), the PDF always written and opened as ".pdf", and the employer
+// RFCs that show the CFDI buttons.
 
 #include "support/SmtpTestServer.h"
 #include "support/TestSession.h"
@@ -13,6 +15,7 @@
 #include "folders/recibos/CfdiRecibos.h"
 #include "gateway/mdlNomina.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTest>
@@ -93,6 +96,39 @@ private slots:
         QCOMPARE(file.readAll(), QByteArray("<cfdi/>"));
     }
 
+    // Whatever extension the database gives the PDF, it is written (and so
+    // opened) as a PDF, private to the user.
+    void nombrePdf_data()
+    {
+        QTest::addColumn<QString>("nombre");
+        QTest::addColumn<QString>("escrito");
+        QTest::newRow("a PDF") << "F0EB.pdf"
+                               << "F0EB.pdf";
+        QTest::newRow("upper case") << "F0EB.PDF"
+                                    << "F0EB.pdf";
+        QTest::newRow("a launcher") << "factura.desktop"
+                                    << "factura.pdf";
+        QTest::newRow("a script") << "C:\\Temp\\run.sh"
+                                  << "run.pdf";
+        QTest::newRow("no extension") << "factura"
+                                      << "factura.pdf";
+    }
+    void nombrePdf()
+    {
+        QFETCH(QString, nombre);
+        QFETCH(QString, escrito);
+        const Result<QString> r = Paths::pdfCfdi(nombre);
+        QVERIFY(r);
+        QCOMPARE(QFileInfo(*r).fileName(), escrito);
+        QCOMPARE(QFileInfo(*r).absolutePath(), QFileInfo(Paths::carpetaCfdi()).absoluteFilePath());
+        const Result<QString> xml = Recibos::escribeCfdi(nombre, "%PDF-");
+        QVERIFY(xml);
+        QCOMPARE(QFile::permissions(*xml) & (QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                                             QFileDevice::ReadOther | QFileDevice::WriteOther),
+                 QFileDevice::Permissions());
+        QFile::remove(*xml);
+    }
+
     void xml()
     {
         ScopedMessageRecorder recorder;
@@ -136,6 +172,7 @@ private slots:
             QCOMPARE(recording.opened.size(), 1);
             const QString path = recording.opened.first().toLocalFile();
             QVERIFY(path.startsWith(QFileInfo(Paths::carpetaCfdi()).absoluteFilePath()));
+            QVERIFY(path.endsWith(QStringLiteral(".pdf")));
             QFile file(path);
             QVERIFY(file.open(QIODevice::ReadOnly));
             QVERIFY(file.read(5) == "%PDF-");
@@ -160,26 +197,40 @@ private slots:
         l.filas.first()[Recibos::ColMail] = QStringLiteral("a@x.test");
         ScopedMessageRecorder recorder;
         Recibos::Entregas e;
+        const QStringList archivos{QStringLiteral("*.xml"), QStringLiteral("*.pdf"),
+                                   QStringLiteral("*.parte")};
+        for (const QString &viejo : QDir(Paths::carpetaCfdi()).entryList(archivos))
+            QFile::remove(QDir(Paths::carpetaCfdi()).filePath(viejo));
         QVERIFY(Recibos::enviaCfdi(l, 0, e).enviado);
+        // Nothing of the employee's pay is left behind once mailed.
+        QCOMPARE(QDir(Paths::carpetaCfdi()).entryList(archivos), QStringList());
         l.filas.first()[Recibos::ColMail] = QString();
         const Recibos::Envio sinCorreo = Recibos::enviaCfdi(l, 0, e);
         QVERIFY(!sinCorreo.enviado);
         QCOMPARE(e.enviados.size(), 1);
         QCOMPARE(e.noEnviados.size(), 1);
+        // A receipt without an invoice: its line ends with the message, no blank after it.
+        l.filas.first()[Recibos::ColMail] = QStringLiteral("a@x.test");
+        l.filas.first()[Recibos::ColCodigo] = 999999;
+        QVERIFY(!Recibos::enviaCfdi(l, 0, e).enviado);
+        QVERIFY2(e.noEnviados.last().endsWith(
+                     QStringLiteral(" Motivo:No existe archivo CFDI para este registro.\n")),
+                 qPrintable(e.noEnviados.last()));
         const QList<QJsonObject> mails = server.messages();
         QCOMPARE(mails.size(), 1);
         const QJsonArray adjuntos = mails.first().value(QStringLiteral("attachments")).toArray();
         QCOMPARE(adjuntos.size(), 2);
+        // The invoice's printout first, then its XML.
         QVERIFY(adjuntos.at(0)
                     .toObject()
                     .value(QStringLiteral("filename"))
                     .toString()
-                    .endsWith(QStringLiteral(".xml"), Qt::CaseInsensitive));
+                    .endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive));
         QVERIFY(adjuntos.at(1)
                     .toObject()
                     .value(QStringLiteral("filename"))
                     .toString()
-                    .endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive));
+                    .endsWith(QStringLiteral(".xml"), Qt::CaseInsensitive));
     }
 
     void rfcs_data()

@@ -3,7 +3,10 @@
 // placeholders, the attached PDF, settings missing, a server that refuses the
 // connection, the results file and a run cancelled half-way; the mark
 // "enviado" each accepted mail leaves in the database, and a second run that
-// mails only the receipts without it.
+// mails only the receipts without it, also those without a CFDI (our own
+// record); the lock of a list's mailing; line breaks in the values; the
+// receipts' files private and gone once mailed; a password column that does
+// not exist; a receipt whose query fails.
 
 #include "support/SmtpTestServer.h"
 #include "support/TestSession.h"
@@ -11,9 +14,12 @@
 #include "core/AppData.h"
 #include "core/Messages.h"
 #include "folders/recibos/CorreoRecibos.h"
+#include "folders/recibos/PdfProtegido.h"
+#include "folders/recibos/RegistroEnvios.h"
 #include "gateway/mdlNomina.h"
 #include "output/mail/FormatoMail.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -64,9 +70,10 @@ class TestCorreoRecibos : public QObject
                 .arg(row.value(Recibos::ColPeriodo).toLongLong()));
     }
 
-    // No receipt of the filter marked as sent, and every one with its CFDI.
+    // No receipt of the filter marked as sent, in the database or in our record.
     void sinMarcas() const
     {
+        QFile::remove(Recibos::RegistroEnvios::archivo());
         m_session->stored(
             QStringLiteral("UPDATE recibos_cfdi SET enviado = 0 WHERE "
                            "ayo_operacion = 2024 AND tipo_nomina = 4 AND periodo = 1"));
@@ -377,8 +384,8 @@ private slots:
         QCOMPARE(server.messages().size(), primera.size() + segunda.size() + l.filas.size());
     }
 
-    // A receipt without its CFDI carries no marks: never taken as sent, so
-    // every pending-only run mails it again; the mail still counts as sent.
+    // A receipt without its CFDI carries no marks in the database; our own
+    // record keeps it, so a pending-only run does not mail it again.
     void sinCfdi()
     {
         MailTest::Server server;
@@ -399,12 +406,209 @@ private slots:
         ScopedMessageRecorder recorder;
         Recibos::Entregas e;
         QCOMPARE(Recibos::enviaTodos(l, e, {}, Recibos::Seleccion::Pendientes).enviados, 2);
+        QCOMPARE(*Recibos::marcasEnvio(l),
+                 (QList<Recibos::MarcaEnvio>{Recibos::MarcaEnvio::Enviado,
+                                             Recibos::MarcaEnvio::Enviado}));
         const Recibos::ResumenEnvio r =
             Recibos::enviaTodos(l, e, {}, Recibos::Seleccion::Pendientes);
-        QCOMPARE(r.enviados, 1);
-        QCOMPARE(r.yaEnviados, 1);
+        QCOMPARE(r.enviados, 0);
+        QCOMPARE(r.yaEnviados, 2);
+        // The single send is recorded too.
+        sinMarcas();
+        m_session->stored(
+            QStringLiteral("DELETE FROM recibos_cfdi WHERE empresa = %1 AND codigo = %2 AND "
+                           "ayo_operacion = 2024 AND tipo_nomina = 4 AND periodo = 1")
+                .arg(row.value(Recibos::ColEmpresa).toLongLong())
+                .arg(row.value(Recibos::ColCodigo).toLongLong()));
+        QVERIFY(Recibos::enviaUno(l, 1, e));
+        QCOMPARE(Recibos::marcasEnvio(l)->at(1), Recibos::MarcaEnvio::Enviado);
         QCOMPARE(destinatarios(server.messages()),
                  (QStringList{"a@x.test", "b@x.test", "b@x.test"}));
+    }
+
+    // Our record tells receipts apart by company, year, payroll type, payroll,
+    // period and employee: a receipt recorded says nothing of any other.
+    void registroClaves_data()
+    {
+        QTest::addColumn<int>("campo"); // the part of the key changed; -1: none
+        QTest::newRow("the same receipt") << -1;
+        QTest::newRow("another company") << 0;
+        QTest::newRow("another year") << 1;
+        QTest::newRow("another payroll type") << 2;
+        QTest::newRow("another payroll") << 3;
+        QTest::newRow("another period") << 4;
+        QTest::newRow("another employee") << 5;
+    }
+    void registroClaves()
+    {
+        QFETCH(int, campo);
+        QFile::remove(Recibos::RegistroEnvios::archivo());
+        const Recibos::ClaveEnvio clave = Recibos::claveEnvio(m_listado, 0);
+        QCOMPARE(clave.ayo, QStringLiteral("2024"));
+        QCOMPARE(clave.tipo, QStringLiteral("04"));
+        auto registro = Recibos::RegistroEnvios::abre();
+        QVERIFY(registro);
+        QVERIFY((*registro)->anota(clave, QStringLiteral("a@x.test")));
+        Recibos::ClaveEnvio otra = clave;
+        QString *partes[] = {&otra.empresa, &otra.ayo,     &otra.tipo,
+                             &otra.nomina,  &otra.periodo, &otra.codigo};
+        if (campo >= 0)
+            *partes[campo] += QStringLiteral("9");
+        const Result<bool> enviado = (*registro)->enviado(otra);
+        QVERIFY(enviado);
+        QCOMPARE(*enviado, campo < 0);
+        QFile::remove(Recibos::RegistroEnvios::archivo());
+    }
+
+    // A second group mailing of the same list stops with its message while the
+    // first holds it, and sends nothing; another list is not held up.
+    void bloqueo()
+    {
+        MailTest::Server server;
+        QVERIFY2(server.start({}, {}), qPrintable(server.error()));
+        QVERIFY(configura(server.port()));
+        sinMarcas();
+        const Recibos::Listado l = conCorreos({"a@x.test", "b@x.test"});
+        ScopedMessageRecorder recorder;
+        Recibos::Entregas e;
+        {
+            const auto primero = Recibos::BloqueoEnvio::toma(l);
+            QVERIFY(primero);
+            for (const auto seleccion :
+                 {Recibos::Seleccion::Todos, Recibos::Seleccion::Pendientes}) {
+                const Recibos::ResumenEnvio r = Recibos::enviaTodos(l, e, {}, seleccion);
+                QCOMPARE(r.enviados + r.noEnviados, 0);
+                QCOMPARE(recorder.last().text, Recibos::mensajeEnvioEnCurso());
+            }
+            QCOMPARE(server.messages().size(), 0);
+            Recibos::Listado otra = l;
+            otra.filtro.periodoA = QStringLiteral("2");
+            QVERIFY(Recibos::BloqueoEnvio::toma(otra));
+        }
+        QCOMPARE(Recibos::enviaTodos(l, e).enviados, 2);
+        QCOMPARE(server.messages().size(), 2);
+    }
+
+    // A line break in an employee's name or address never makes a line of its
+    // own in the results file: it would read as another receipt.
+    void unaLinea()
+    {
+        MailTest::Server server;
+        QVERIFY2(server.start({}, {}), qPrintable(server.error()));
+        QVERIFY(configura(server.port()));
+        const Row &row = m_listado.filas.first();
+        const QString donde = QStringLiteral(" WHERE empresa = %1 AND codigo = %2")
+                                  .arg(row.value(Recibos::ColEmpresa).toLongLong())
+                                  .arg(row.value(Recibos::ColCodigo).toLongLong());
+        const QVariant nombre =
+            m_session->storedValue(QStringLiteral("SELECT nombre FROM empleados") + donde);
+        m_session->stored(QStringLiteral("UPDATE empleados SET nombre = nombre || char(13, 10) || "
+                                         "'Fecha:20240101 Codigo:1 Nomina:Falsa Mail:f@x.test'") +
+                          donde);
+        Recibos::Listado l = Recibos::cargarListado(m_listado.filtro);
+        m_session->stored(
+            QStringLiteral("UPDATE empleados SET nombre = '%1'")
+                .arg(nombre.toString().replace(QLatin1Char('\''), QStringLiteral("''"))) +
+            donde);
+        QVERIFY(l.filas.first().value(Recibos::ColNombre).toString().contains(QLatin1Char('\n')));
+        l.filas = l.filas.mid(0, 2);
+        l.filas[0][Recibos::ColMail] = QStringLiteral("a@x.test");
+        l.filas[1][Recibos::ColMail] = QStringLiteral("\nFecha:20240101 Codigo:2");
+        ScopedMessageRecorder recorder;
+        Recibos::Entregas e;
+        Recibos::enviaTodos(l, e);
+        QCOMPARE(e.enviados.size(), 1);
+        QCOMPARE(e.noEnviados.size(), 1);
+        for (const QString &linea : e.enviados + e.noEnviados) {
+            QCOMPARE(linea.count(QLatin1Char('\n')), 1);
+            QVERIFY(linea.endsWith(QLatin1Char('\n')));
+            QVERIFY(!linea.contains(QLatin1Char('\r')));
+        }
+        const QStringList lineas =
+            leer(Recibos::archivoResultados()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QCOMPARE(lineas.filter(QStringLiteral("Fecha:")).size(), 2);
+    }
+
+    // The receipt's PDF is readable by the user alone while it exists, and
+    // gone once its message has been handed over, sent or not.
+    void pdfPrivado()
+    {
+        MailTest::Server server;
+        QVERIFY2(server.start({}, {}), qPrintable(server.error()));
+        QVERIFY(configura(server.port()));
+        const Recibos::Listado l = conCorreos({"a@x.test", "juan@@x.test", "c@x.test"});
+        const Result<QString> escrito = Recibos::exportaRecibo(l, 0);
+        QVERIFY(escrito);
+        const QFileDevice::Permissions otros = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                                               QFileDevice::ReadOther | QFileDevice::WriteOther;
+        QCOMPARE(QFile::permissions(*escrito) & otros, QFileDevice::Permissions());
+        ScopedMessageRecorder recorder;
+        Recibos::Entregas e;
+        QVERIFY(Recibos::enviaUno(l, 0, e));
+        QVERIFY(!QFileInfo::exists(*escrito));
+        QCOMPARE(Recibos::enviaTodos(l, e).enviados, 2);
+        QCOMPARE(
+            Recibos::enviaTodos(l, e, [](int n, int, const QString &) { return n < 2; }).enviados,
+            1);
+        const QStringList quedan =
+            QDir(m_session->dir())
+                .entryList({QStringLiteral("ReciboZUNT_*"), QStringLiteral("*.parte")});
+        QCOMPARE(quedan, QStringList());
+    }
+
+    // RECIBOCLAVE naming no column of the receipt: said once, and nothing goes.
+    void claveSinColumna()
+    {
+        MailTest::Server server;
+        QVERIFY2(server.start({}, {}), qPrintable(server.error()));
+        QVERIFY(configura(server.port()));
+        {
+            QFile ini(m_session->path(QStringLiteral("config.ini")));
+            QVERIFY(ini.open(QIODevice::WriteOnly));
+            ini.write("[CONFIG]\nRECIBOPROTEGIDO=.T.\nRECIBOCLAVE=color\n");
+        }
+        const Recibos::Listado l = conCorreos({"a@x.test", "b@x.test", "c@x.test"});
+        ScopedMessageRecorder recorder;
+        Recibos::Entregas e;
+        const Recibos::ResumenEnvio r = Recibos::enviaTodos(l, e);
+        QFile(m_session->path(QStringLiteral("config.ini"))).open(QIODevice::WriteOnly);
+        QCOMPARE(r.enviados, 0);
+        QCOMPARE(r.noEnviados, 3);
+        QCOMPARE(server.messages().size(), 0);
+        Recibos::Proteccion p;
+        p.columna = QStringLiteral("color");
+        int dichos = 0;
+        for (int i = 0; i < recorder.count(); ++i) {
+            QVERIFY2(!recorder.entries().at(i).text.contains(QStringLiteral("falta el dato")),
+                     qPrintable(recorder.entries().at(i).text));
+            dichos += recorder.entries().at(i).text == Recibos::mensajeSinColumnaClave(p) ? 1 : 0;
+        }
+        QCOMPARE(dichos, 1);
+        for (const QString &linea : std::as_const(e.noEnviados))
+            QVERIFY(
+                linea.contains(QStringLiteral(" Motivo:") + Recibos::mensajeSinColumnaClave(p)));
+    }
+
+    // A receipt whose query fails says so: not that it has no data.
+    void consultaFallida()
+    {
+        MailTest::Server server;
+        QVERIFY2(server.start({}, {}), qPrintable(server.error()));
+        QVERIFY(configura(server.port()));
+        const Recibos::Listado l = conCorreos({"a@x.test"});
+        m_session->stored(QStringLiteral("ALTER TABLE conceptos RENAME TO conceptos_fuera"));
+        ScopedMessageRecorder recorder;
+        Recibos::Entregas e;
+        const bool enviado = Recibos::enviaUno(l, 0, e);
+        m_session->stored(QStringLiteral("ALTER TABLE conceptos_fuera RENAME TO conceptos"));
+        QVERIFY(!enviado);
+        QCOMPARE(server.messages().size(), 0);
+        QCOMPARE(e.noEnviados.size(), 1);
+        QVERIFY2(e.noEnviados.first().contains(QStringLiteral(" Motivo:") +
+                                               Recibos::mensajeConsultaFallida()),
+                 qPrintable(e.noEnviados.first()));
+        for (int i = 0; i < recorder.count(); ++i)
+            QVERIFY(recorder.entries().at(i).text != Recibos::mensajeSinDatos());
     }
 
     // With protection on, the PDF mailed opens only with the employee's RFC
