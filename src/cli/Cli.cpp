@@ -78,6 +78,20 @@ void Captura::termina()
     err().setDevice(&errFile());
 }
 
+namespace {
+Revision *g_revision = nullptr;
+} // namespace
+
+Revision::Revision()
+{
+    g_revision = this;
+}
+
+Revision::~Revision()
+{
+    g_revision = nullptr;
+}
+
 QString usageText()
 {
     QString text = QStringLiteral(
@@ -157,6 +171,10 @@ std::optional<QDate> fecha(const QString &option, const QString &value)
 
 bool connect()
 {
+    if (g_revision) {
+        g_revision->m_alcanzada = true;
+        return false;
+    }
     if (!appData().oConexion)
         appData().oConexion = std::make_shared<mdlConexion>();
     mdlConexion::cargaConexion();

@@ -41,6 +41,26 @@ private:
     bool m_terminada = false;
 };
 
+// While one is alive, connect() opens nothing and notes that it was asked: a
+// verb run then reads and checks all its options and stops where it would log
+// in (every verb logs in before it reads, writes or sends anything). The
+// payroll close checks each step's options so before it runs the first.
+class Revision
+{
+public:
+    Revision();
+    ~Revision();
+    Revision(const Revision &) = delete;
+    Revision &operator=(const Revision &) = delete;
+
+    // Whether the verb got as far as logging in, its options all taken.
+    bool alcanzada() const { return m_alcanzada; }
+
+private:
+    friend bool connect();
+    bool m_alcanzada = false;
+};
+
 QString usageText();
 
 // Prints the problem and the usage text to standard error; returns 2.
@@ -57,7 +77,8 @@ std::optional<int> numero(const QString &option, const QString &value, int lo, i
 std::optional<QDate> fecha(const QString &option, const QString &value);
 
 // Opens the configured connection (config.ini of the working folder) into the
-// session; false when it did not open (the reason has been printed).
+// session; false when it did not open (the reason has been printed), and
+// false without a word under a Revision.
 bool connect();
 
 struct Verb

@@ -3,12 +3,31 @@
 #include <QDate>
 #include <QDateTime>
 #include <QLocale>
+#include <QRegularExpression>
 
 namespace Csv {
 
 namespace {
-QString quoted(const QString &text)
+
+// A spreadsheet opening the file runs a cell that begins with one of these as a
+// formula (a name "=HYPERLINK(…)" becomes a link); such text gets a leading
+// apostrophe, which the spreadsheet shows as text. A number written as text
+// ("-420.10", "+5", "-1,234.50") stays a number.
+QString neutralised(const QString &text)
 {
+    static const QString formula = QStringLiteral("=+-@\t\r");
+    if (text.isEmpty() || !formula.contains(text.front()))
+        return text;
+    static const QRegularExpression number(
+        QStringLiteral("^[+-]?((\\d{1,3}(,\\d{3})+|\\d+)(\\.\\d*)?|\\.\\d+)([eE][+-]?\\d+)?$"));
+    if (number.match(text).hasMatch())
+        return text;
+    return QLatin1Char('\'') + text;
+}
+
+QString quoted(const QString &value)
+{
+    const QString text = neutralised(value);
     if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"')) &&
         !text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r')))
         return text;

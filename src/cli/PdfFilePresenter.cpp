@@ -10,16 +10,29 @@
 
 namespace Cli {
 
+QString pdfNoEscrito(const QString &path)
+{
+    return QStringLiteral("No se escribió %1: la plantilla no corresponde a sus datos.")
+        .arg(QDir::toNativeSeparators(path));
+}
+
 void PdfFilePresenter::preview(frReportManager &report)
 {
-    const Result<void> written = report.exportPdf(m_path);
+    // Prepared first: what the layout found is known before anything is written,
+    // and a report that does not fit its template leaves no file.
+    const bool prepared = report.isPrepared() || report.PrepareReport();
     for (const QString &line : report.loadLog().lines())
         err() << line << Qt::endl;
+    if (prepared && report.loadLog().hasErrors()) {
+        MsgStop(pdfNoEscrito(m_path));
+        return;
+    }
+    const Result<void> written = report.exportPdf(m_path);
     if (!written.ok()) {
         MsgStop(written.error().message + QLatin1Char('\n') + written.error().detail);
         return;
     }
-    m_written = !report.loadLog().hasErrors();
+    m_written = true;
     // For the close's record: the pages, and the rows each data set gave.
     const QString archivo = QFileInfo(m_path).absoluteFilePath();
     Conteos::anota(archivo, QStringLiteral("paginas"), report.prepared().pageCount());

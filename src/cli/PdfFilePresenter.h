@@ -6,6 +6,10 @@
 
 namespace Cli {
 
+// "No se escribió FILE: …": a report whose template does not fit its data is
+// not written at all.
+QString pdfNoEscrito(const QString &path);
+
 // For a verb's --pdf: writes the report an action would preview to the file
 // asked for; what the template reader noticed goes to standard error. written()
 // is true only when the file was written whole from a template without faults.

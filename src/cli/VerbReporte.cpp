@@ -4,11 +4,12 @@
 // templates made for several queries). The tool for
 // checking a template without the program's windows: everything the template
 // reader and the layout noticed goes to standard error, and a template error
-// gives exit code 1. The statements are the user's own: it needs a user with
-// the administration permission, asked before the template is even looked for.
+// (one that does not fit its data) gives exit code 1 and no PDF. The statements are the user's own:
+// it needs a user with the administration permission, asked before the template is even looked for.
 
 #include "cli/Cli.h"
 #include "cli/CliSesion.h"
+#include "cli/PdfFilePresenter.h"
 #include "core/AppData.h"
 #include "core/Paths.h"
 #include "gateway/TSQLQuery.h"
@@ -107,8 +108,13 @@ int verbReporte(const QStringList &args)
         return 1;
     }
     const QString target = QDir(Paths::workDir()).absoluteFilePath(pdf);
-    const Result<void> written = oFr.exportPdf(target);
     printLog(oFr);
+    // A report with error markers in place of its data is no output of the run.
+    if (oFr.loadLog().hasErrors()) {
+        Cli::err() << Cli::pdfNoEscrito(target) << Qt::endl;
+        return 1;
+    }
+    const Result<void> written = oFr.exportPdf(target);
     if (!written.ok()) {
         Cli::err() << written.error().message << Qt::endl << written.error().detail << Qt::endl;
         return 1;
@@ -117,5 +123,5 @@ int verbReporte(const QStringList &args)
     oFr.ClearDataSets();
     for (auto &query : queries)
         query->Close();
-    return oFr.loadLog().hasErrors() ? 1 : 0;
+    return 0;
 }

@@ -5,6 +5,7 @@
 #include "cli/Cli.h"
 #include "cli/CliSesion.h"
 #include "core/AppData.h"
+#include "core/IniFile.h"
 #include "core/Messages.h"
 #include "core/Paths.h"
 #include "core/Platform.h"
@@ -146,14 +147,25 @@ int main(int argc, char *argv[])
         return Cli::usage(QStringLiteral("Orden desconocida: ") + verbName);
 
     // Relative to the folder the command was given in, before --dir moves there.
-    const QString tracePath = trace.isEmpty() ? QString() : QFileInfo(trace).absoluteFilePath();
+    QString tracePath = trace.isEmpty() ? QString() : QFileInfo(trace).absoluteFilePath();
     if (!dir.isEmpty()) {
         if (!QFileInfo(dir).isDir())
             return Cli::usage(QStringLiteral("No existe la carpeta de trabajo: ") + dir);
         Paths::setWorkDir(dir);
     }
+    // A trace asked for in config.ini is held to the same rule as --traza-sql
+    // (which wins over it): a scheduled run must not go on without it.
+    if (tracePath.isEmpty()) {
+        const QString configured =
+            IniFile(Paths::configIni())
+                .GetEntry(QStringLiteral("CONFIG"), QStringLiteral("TRAZASQL"), QString());
+        if (!configured.isEmpty()) {
+            tracePath = QFileInfo(Paths::resolve(configured)).absoluteFilePath();
+            trace = configured + QStringLiteral(" (TRAZASQL= de config.ini)");
+        }
+    }
     if (!tracePath.isEmpty()) {
-        // The connection appends to it without a word when it cannot: find out now.
+        // The connection would go on without a trace it cannot write: find out now.
         QFile traceFile(tracePath);
         if (!traceFile.open(QIODevice::Append)) {
             Cli::err() << QStringLiteral("No se pudo escribir la traza ") << trace

@@ -19,6 +19,51 @@ private slots:
                                        "5,\"a,\"\"b\"\"\",2024-01-31,2024-01-31,0,12.5,ñ    \n"));
     }
 
+    // A spreadsheet would run text that begins with =, +, - or @ as a formula:
+    // such text leaves with an apostrophe before it; numbers, negative ones and
+    // those the database gives as text, stay numbers.
+    void csvTextIsNeverAFormula_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("field");
+        QTest::newRow("a link") << "'=HYPERLINK(\"http://x.test\",\"Ana\")'"
+                                << "\"'=HYPERLINK(\"\"http://x.test\"\",\"\"Ana\"\")\"";
+        QTest::newRow("plus") << "'+52 55 1234 5678'"
+                              << "'+52 55 1234 5678";
+        QTest::newRow("minus") << "'-2+3+cmd|'' /C calc''!A0'"
+                               << "'-2+3+cmd|' /C calc'!A0";
+        QTest::newRow("at") << "'@SUMA(A1:A9)'"
+                            << "'@SUMA(A1:A9)";
+        QTest::newRow("a dash alone") << "'-'"
+                                      << "'-";
+        QTest::newRow("a tab first") << "char(9) || '=1+1'"
+                                     << "'\t=1+1";
+        QTest::newRow("inside, not first") << "'Ana=Luis'"
+                                           << "Ana=Luis";
+        QTest::newRow("negative number") << "-420.5"
+                                         << "-420.5";
+        QTest::newRow("negative whole number") << "-7"
+                                               << "-7";
+        QTest::newRow("amount as text") << "'-420.10'"
+                                        << "-420.10";
+        QTest::newRow("amount as text with sign") << "'+15.00'"
+                                                  << "+15.00";
+        QTest::newRow("amount with thousands") << "'-1,234.50'"
+                                               << "\"-1,234.50\"";
+        QTest::newRow("exponent") << "'-1.5e3'"
+                                  << "-1.5e3";
+    }
+    void csvTextIsNeverAFormula()
+    {
+        QFETCH(QString, value);
+        QFETCH(QString, field);
+        const CliRun r = m_cli.runAs(CliRunner::administrador(),
+                                     {"sql", QStringLiteral("select %1 as valor").arg(value)});
+        QCOMPARE(r.err, QString());
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(r.out, QStringLiteral("valor\n") + field + QLatin1Char('\n'));
+    }
+
     void sqlWithoutResultSetPrintsNothing()
     {
         const CliRun r = m_cli.runAs(CliRunner::administrador(),

@@ -3,7 +3,9 @@
 // server on 127.0.0.1, and a report with no rows that fails), run under one
 // login; the record beside the outputs names each step's files with their
 // sizes and counts, the failure with its reason and the time; a second run mails only
-// what the first did not send; a plan with a fault runs nothing.
+// what the first did not send; a plan with a fault (in any step's options) runs
+// nothing; new passwords reach the console only; a close killed halfway leaves
+// the record of what it did; a file a step did not write is not in its record.
 
 #include "support/CliRunner.h"
 #include "support/PdfText.h"
@@ -16,6 +18,11 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTest>
+
+#include <csignal>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -53,6 +60,13 @@ opciones=--reporte 9 --ayo 2024 --tipo-nomina 1 --xls comparativo.xls
 orden=recibos
 opciones=--ayo 2024 --tipo 4 --periodo-de 1 --recibo 1001 --empresa 1 --periodo 1 --enviar
 )";
+
+// The record is its owner's alone: it says what was mailed and to whom.
+bool soloDelDueno(const QString &path)
+{
+    struct stat st = {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 && (st.st_mode & 0777) == 0600;
+}
 
 const QByteArray kFalla = R"(
 [Póliza de 1999]
@@ -260,6 +274,25 @@ private slots:
                                            << "cierre.ini, línea 3: clave desconocida «salida».";
         QTest::newRow("sin pasos")
             << QByteArray("; vacío\n") << "cierre.ini, línea 2: el plan no tiene pasos.";
+        // Each step's options are read by its own verb before the first step
+        // runs: a slip in the last step is found before the first mails anyone.
+        const QByteArray primero("[Primero]\norden=nomina-reportes\nopciones=--reporte 2 --ayo "
+                                 "2024 --tipo-nomina 1 --periodo {periodo} --pdf primero.pdf\n");
+        QTest::newRow("opción mal escrita en otro paso")
+            << primero + "\n[Pasivo]\norden=pasivo\nopciones=--fecha 2024-07-31 --pfd p.pdf\n"
+            << "cierre.ini, línea 5: el paso «Pasivo»: Argumento desconocido: --pfd";
+        QTest::newRow("valor que la orden no toma")
+            << primero + "\n[Pasivo]\norden=pasivo\nopciones=--empleados todo --pdf p.pdf\n"
+            << "cierre.ini, línea 5: el paso «Pasivo»: --empleados toma "
+               "todos|sindicalizados|confianza, no «todo».";
+        QTest::newRow("opciones que no van juntas")
+            << primero + "[Recibos]\norden=recibos\nopciones=--ayo 2024 --lista "
+                         "--solo-pendientes\n"
+            << "cierre.ini, línea 4: el paso «Recibos»: --solo-pendientes se usa con "
+               "--enviar-todos.";
+        QTest::newRow("plan de más de 1 MiB")
+            << primero + ";" + QByteArray(1024 * 1024, 'x') + "\n"
+            << "cierre.ini: el plan pasa de 1 MiB; no se ejecutó ningún paso.";
     }
     void planConFalla()
     {
@@ -272,6 +305,132 @@ private slots:
         QCOMPARE(run.out, QString());
         QCOMPARE(run.exitCode, 2);
         QVERIFY(!QFileInfo::exists(m_cli.path(QStringLiteral("cierre-8.json"))));
+        QVERIFY(!QFileInfo::exists(m_cli.path(QStringLiteral("primero.pdf"))));
+    }
+
+    // "empleados --password aleatorio" shows the new passwords once, on the
+    // console, as the verb alone does; the record keeps none of them.
+    void contrasenasSoloEnLaConsola()
+    {
+        QVERIFY(escribe(m_cli.path(QStringLiteral("claves.ini")),
+                        "[Contraseñas]\norden=empleados\nopciones=--password aleatorio "
+                        "--empleados 1:1002\n"));
+        const QString registro = m_cli.path(QStringLiteral("claves.json"));
+        const CliRun run = m_cli.run(
+            cierre({"--periodo", "7", "--plan", "claves.ini", "--registro", "claves.json"}),
+            kPassword);
+        QVERIFY2(run.exitCode == 0, qPrintable(run.out + run.err));
+        const QStringList out = run.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QCOMPARE(out.size(), 3);
+        QVERIFY2(out.at(0).startsWith(QStringLiteral("1:1002: ")), qPrintable(run.out));
+        const QString clave = out.at(0).mid(8);
+        QCOMPARE(clave.size(), 10);
+        QCOMPARE(run.out.count(clave), 1);
+        QVERIFY(out.at(1).startsWith(QStringLiteral("[correcto] Contraseñas ")));
+
+        QFile file(registro);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray guardado = file.readAll();
+        QVERIFY2(!guardado.contains(clave.toUtf8()), guardado.constData());
+        const QJsonObject paso = QJsonDocument::fromJson(guardado)
+                                     .object()
+                                     .value(QStringLiteral("pasos"))
+                                     .toArray()
+                                     .first()
+                                     .toObject();
+        QCOMPARE(paso.value(QStringLiteral("resultado")).toString(), QStringLiteral("correcto"));
+        QCOMPARE(paso.value(QStringLiteral("salida")).toArray(), QJsonArray());
+        QCOMPARE(paso.value(QStringLiteral("salida solo en la consola")).toInt(), 1);
+        QVERIFY(soloDelDueno(registro));
+    }
+
+    // A failed step does not claim the file an earlier run left under the name
+    // it was to write; a step that writes over an earlier file does.
+    void soloArchivosDeEstaCorrida()
+    {
+        QVERIFY(escribe(m_cli.path(QStringLiteral("archivos.ini")),
+                        "[Póliza]\norden=nomina-reportes\nopciones=--reporte 2 --ayo 2024 "
+                        "--tipo-nomina 1 --periodo {periodo} --pdf anterior.pdf\n" +
+                            kFalla));
+        QVERIFY(escribe(m_cli.path(QStringLiteral("anterior.pdf")), "de otra corrida"));
+        QVERIFY(escribe(m_cli.path(QStringLiteral("vieja.pdf")), "de otra corrida"));
+        const CliRun run = m_cli.run(
+            cierre({"--periodo", "7", "--plan", "archivos.ini", "--registro", "archivos.json"}),
+            kPassword);
+        QCOMPARE(run.exitCode, 1);
+        const QJsonArray pasos = lee(m_cli.path(QStringLiteral("archivos.json")))
+                                     .value(QStringLiteral("pasos"))
+                                     .toArray();
+        QCOMPARE(pasos.size(), 2);
+        const QJsonArray escritos =
+            pasos.at(0).toObject().value(QStringLiteral("archivos")).toArray();
+        QCOMPARE(escritos.size(), 1);
+        QCOMPARE(escritos.first().toObject().value(QStringLiteral("archivo")).toString(),
+                 m_cli.path(QStringLiteral("anterior.pdf")));
+        QVERIFY(QFileInfo(m_cli.path(QStringLiteral("anterior.pdf"))).size() > 100);
+        QCOMPARE(pasos.at(1).toObject().value(QStringLiteral("resultado")).toString(),
+                 QStringLiteral("fallido"));
+        QCOMPARE(pasos.at(1).toObject().value(QStringLiteral("archivos")).toArray(), QJsonArray());
+        QFile vieja(m_cli.path(QStringLiteral("vieja.pdf")));
+        QVERIFY(vieja.open(QIODevice::ReadOnly));
+        QCOMPARE(vieja.readAll(), QByteArray("de otra corrida"));
+    }
+
+    // A close killed outright (SIGKILL) while its second step runs leaves the
+    // record of the first, and says which one was under way. The second step
+    // reads its mail body from a pipe that the test holds open, so it is
+    // surely running, and waiting, when the kill comes.
+    void cierreInterrumpido()
+    {
+        const QString fifo = m_cli.path(QStringLiteral("cuerpo.fifo"));
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        QVERIFY(escribe(m_cli.path(QStringLiteral("interrumpido.ini")),
+                        "[Póliza]\norden=nomina-reportes\nopciones=--reporte 2 --ayo 2024 "
+                        "--tipo-nomina 1 --periodo {periodo} --pdf interrumpido.pdf\n\n"
+                        "[Correo detenido]\norden=correo\nopciones=--para yo@quelvaro.test "
+                        "--asunto Prueba --cuerpo-archivo \"" +
+                            fifo.toUtf8() + "\"\n"));
+        QProcess cierreEnCurso;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("QUELVARO_PASSWORD"), QStringLiteral("tolu4471"));
+        cierreEnCurso.setProcessEnvironment(env);
+        cierreEnCurso.start(CliRunner::binary(),
+                            QStringList{"--dir", m_cli.dir()} +
+                                cierre({"--periodo", "7", "--plan", "interrumpido.ini",
+                                        "--registro", "interrumpido.json"}));
+        QVERIFY(cierreEnCurso.waitForStarted());
+        // Until the second step opens the pipe to read it (or the close ends).
+        int escritor = -1;
+        while (escritor < 0 && cierreEnCurso.state() == QProcess::Running) {
+            escritor = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK);
+            if (escritor < 0)
+                cierreEnCurso.waitForFinished(50);
+        }
+        QVERIFY2(escritor >= 0, cierreEnCurso.readAll().constData());
+        QCOMPARE(::kill(pid_t(cierreEnCurso.processId()), SIGKILL), 0);
+        QVERIFY(cierreEnCurso.waitForFinished());
+        ::close(escritor);
+        QCOMPARE(cierreEnCurso.exitStatus(), QProcess::CrashExit);
+
+        const QString archivo = m_cli.path(QStringLiteral("interrumpido.json"));
+        const QJsonObject registro = lee(archivo);
+        QCOMPARE(registro.value(QStringLiteral("terminado")).toBool(true), false);
+        QCOMPARE(registro.value(QStringLiteral("en curso")).toString(),
+                 QStringLiteral("Correo detenido"));
+        const QJsonArray pasos = registro.value(QStringLiteral("pasos")).toArray();
+        QCOMPARE(pasos.size(), 1);
+        const QJsonObject poliza = pasos.first().toObject();
+        QCOMPARE(poliza.value(QStringLiteral("paso")).toString(), QStringLiteral("Póliza"));
+        QCOMPARE(poliza.value(QStringLiteral("resultado")).toString(), QStringLiteral("correcto"));
+        QCOMPARE(poliza.value(QStringLiteral("archivos"))
+                     .toArray()
+                     .first()
+                     .toObject()
+                     .value(QStringLiteral("archivo"))
+                     .toString(),
+                 m_cli.path(QStringLiteral("interrumpido.pdf")));
+        QVERIFY(soloDelDueno(archivo));
     }
 
     void sinPlan()

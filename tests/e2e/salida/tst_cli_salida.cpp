@@ -120,18 +120,34 @@ private slots:
         QCOMPARE(run.exitCode, 1);
     }
 
-    // The connection would go on without its trace: the run stops before it starts.
+    // The connection would go on without its trace: the run stops before it
+    // starts, whether the trace was asked for on the command line or in config.ini.
+    void traceThatCannotBeWritten_data()
+    {
+        QTest::addColumn<bool>("inConfig");
+        QTest::addColumn<QString>("shownAs");
+        QTest::newRow("--traza-sql") << false << "%1";
+        QTest::newRow("TRAZASQL= in config.ini") << true << "%1 (TRAZASQL= de config.ini)";
+    }
     void traceThatCannotBeWritten()
     {
+        QFETCH(bool, inConfig);
+        QFETCH(QString, shownAs);
         CliRunner cli;
         const QString trace = cli.path(QStringLiteral("no-existe/traza.sql"));
-        const CliRun run =
-            cli.runAs(CliRunner::administrador(),
-                      {"--traza-sql", trace, "sql", "exec QuelvaroGetOperationYears"});
-        QCOMPARE(run.exitCode, 1);
+        QStringList arguments{"sql", "exec QuelvaroGetOperationYears"};
+        if (inConfig) {
+            QFile ini(cli.path(QStringLiteral("config.ini")));
+            QVERIFY(ini.open(QIODevice::Append));
+            ini.write("TRAZASQL=" + trace.toUtf8() + "\n");
+        } else {
+            arguments = QStringList{"--traza-sql", trace} + arguments;
+        }
+        const CliRun run = cli.runAs(CliRunner::administrador(), arguments);
         QCOMPARE(run.err, QStringLiteral("No se pudo escribir la traza %1: No such file or "
                                          "directory\n")
-                              .arg(trace));
+                              .arg(shownAs.arg(trace)));
+        QCOMPARE(run.exitCode, 1);
         QCOMPARE(run.out, QString());
     }
 };

@@ -130,14 +130,17 @@ private slots:
         QTest::addColumn<QByteArray>("xml");
         QTest::addColumn<bool>("pdfWritten");
         QTest::addColumn<QString>("stderr");
-        QTest::newRow("missing field: marker in the PDF, entry on stderr")
+        // A run succeeds with its file or fails without one.
+        QTest::newRow("missing field: entry on stderr, no PDF")
             << QByteArray(
                    "<TfrxReport><TfrxReportPage Name=\"P\"><TfrxMasterData Name=\"MD\" "
                    "Height=\"20\" "
                    "DataSet=\"Datos\"><TfrxMemoView Name=\"Celda\" Width=\"300\" Height=\"18\" "
                    "Text=\"[Datos.&quot;nombre.009&quot;]\"/></TfrxMasterData></TfrxReportPage></"
                    "TfrxReport>")
-            << true << "error: Celda: el campo Datos.\"nombre.009\" no existe\n";
+            << false
+            << "error: Celda: el campo Datos.\"nombre.009\" no existe\n"
+               "No se escribió %1: la plantilla no corresponde a sus datos.\n";
         QTest::newRow("malformed XML")
             << QByteArray("<TfrxReport><TfrxReportPage Name=\"P\">") << false
             << "La plantilla no es un XML válido. (mal.fr3)\nlínea 1, columna 37: Premature end of "
@@ -156,11 +159,36 @@ private slots:
         const CliRun run = m_cli.runAs(CliRunner::administrador(),
                                        {"reporte", "mal.fr3", "--pdf", "mal.pdf", "--", kGroups});
         QCOMPARE(run.exitCode, 1);
-        QCOMPARE(run.err, stderr);
+        QCOMPARE(run.err, stderr.contains(QLatin1String("%1"))
+                              ? stderr.arg(m_cli.path(QStringLiteral("mal.pdf")))
+                              : stderr);
+        QCOMPARE(run.out, QString());
         QCOMPARE(QFile::exists(m_cli.path(QStringLiteral("mal.pdf"))), pdfWritten);
-        if (pdfWritten)
-            QVERIFY(pdfTextLimpio(m_cli.path(QStringLiteral("mal.pdf")))
-                        .contains(QStringLiteral("¿Datos.\"nombre.009\"?")));
+    }
+
+    // A folder's verb whose template does not fit the data it is given: no PDF,
+    // the reason on standard error, exit 1.
+    void folderTemplateThatDoesNotFit()
+    {
+        QVERIFY(QDir(m_cli.dir()).mkpath(QStringLiteral("FReports")));
+        QFile f(m_cli.path(QStringLiteral("FReports/pasivoLaboral.fr3")));
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("<TfrxReport><TfrxReportPage Name=\"P\"><TfrxMasterData Name=\"MD\" "
+                "Height=\"20\" DataSet=\"Datos\"><TfrxMemoView Name=\"Celda\" Width=\"300\" "
+                "Height=\"18\" Text=\"[Datos.&quot;nombre.999&quot;]\"/></TfrxMasterData>"
+                "</TfrxReportPage></TfrxReport>");
+        f.close();
+        const QString pdf = m_cli.path(QStringLiteral("pasivo.pdf"));
+        const CliRun run =
+            m_cli.runAs(CliRunner::administrador(),
+                        {"--empresas", "todas", "pasivo", "--fecha", "2024-07-31", "--pdf", pdf});
+        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(run.out, QString());
+        QCOMPARE(run.err, QStringLiteral("error: Celda: el campo Datos.\"nombre.999\" no existe\n"
+                                         "No se escribió %1: la plantilla no corresponde a sus "
+                                         "datos.\n")
+                              .arg(pdf));
+        QVERIFY(!QFile::exists(pdf));
     }
 
     void usage_data()
