@@ -16,7 +16,7 @@ bool CambioPassword::ValidaPassworD(const QString &nuevo)
 {
     m_objUsuario.SetPwd(nuevo);
     // A character the database's code page lacks: the scrambler's stop box
-    // names it, and such a password can never be stored.
+    // says so, and such a password can never be stored.
     if (!mdlUsuario::EncriptaPWD(nuevo))
         return false;
     if (!m_objUsuario.ValidaLongPWD()) {

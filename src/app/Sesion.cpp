@@ -91,7 +91,7 @@ bool ExisteUsuario(const QString &usuario, const QString &password)
     session.oUsuario->SetPwd(password);
     session.UsuarioGet = usuario;
     // A password the scrambler cannot take whole is refused before anything is
-    // sent; its stop box says which character.
+    // sent, with the scrambler's stop box.
     if (!mdlUsuario::EncriptaPWD(password))
         return false;
     if (!session.oUsuario->Login()) {

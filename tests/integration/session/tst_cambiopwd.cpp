@@ -107,7 +107,7 @@ private slots:
     }
 
     // The new password "Ωmega2024!" was stored as an empty one and reported as
-    // changed; it is refused, with the stop box that names the character.
+    // changed; it is refused, with a stop box that does not show the character.
     void newPasswordOutsideTheCodePage()
     {
         const QString nuevo = QStringLiteral("\u03a9mega2024!");
@@ -116,6 +116,8 @@ private slots:
         QCOMPARE(recorder.count(), 2);
         QCOMPARE(recorder.entries().at(0).kind, MsgKind::Stop);
         QCOMPARE(recorder.entries().at(0).title, QStringLiteral("ENCRIPTACION INCOMPLETA"));
+        QCOMPARE(recorder.entries().at(0).text,
+                 QStringLiteral("El password tiene un carácter que no se puede usar."));
         QCOMPARE(recorder.entries().at(1).text,
                  QStringLiteral("El formato del password no es correcto."));
         QCOMPARE(m_session->sent.filter("userChangePassword"), QStringList());

@@ -329,26 +329,29 @@ private slots:
     }
 
     // A password with a character the database's code page lacks can neither log in
-    // nor be stored: nothing is sent, the stop box names the character, and the
-    // account keeps its password (a partial scramble once stored an empty one).
+    // nor be stored: nothing is sent, the stop box says only that the password has
+    // a character that cannot be used (neither which nor where: the box may be
+    // seen by others, or kept in a log), and the account keeps its password (a
+    // partial scramble once stored an empty one).
     void passwordOutsideTheCodePage_data()
     {
         QTest::addColumn<QString>("password");
-        QTest::addColumn<int>("position");
-        QTest::newRow("first character") << QStringLiteral("\u03a9mega2024!") << 1;
-        QTest::newRow("after the real password") << QStringLiteral("tolu4471\u03a9x") << 9;
-        QTest::newRow("last character") << QStringLiteral("tolu4471\u2764") << 9;
+        QTest::addColumn<QString>("character");
+        QTest::newRow("first character") << QStringLiteral("\u03a9mega2024!") << "\u03a9";
+        QTest::newRow("after the real password") << QStringLiteral("tolu4471\u03a9x") << "\u03a9";
+        QTest::newRow("last character") << QStringLiteral("tolu4471\u2764") << "\u2764";
     }
     void passwordOutsideTheCodePage()
     {
         QFETCH(QString, password);
-        QFETCH(int, position);
+        QFETCH(QString, character);
         const auto oneStopBox = [&](const ScopedMessageRecorder &messages) {
             QCOMPARE(messages.count(), 1);
             QCOMPARE(messages.last().kind, MsgKind::Stop);
             QCOMPARE(messages.last().title, QStringLiteral("ENCRIPTACION INCOMPLETA"));
-            QVERIFY(messages.last().text.startsWith(
-                QStringLiteral("Asc(SubStr(cString, %1, 1))").arg(position)));
+            QCOMPARE(messages.last().text,
+                     QStringLiteral("El password tiene un carácter que no se puede usar."));
+            QVERIFY(!messages.last().text.contains(character));
         };
         {
             ScopedMessageRecorder messages;
