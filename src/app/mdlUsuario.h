@@ -48,10 +48,13 @@ public:
                   const QString &clave, const QString &regpat) const;
 
     // Account maintenance. Those that send the password refuse, sending
-    // nothing, one that cannot be scrambled whole.
+    // nothing, one that cannot be scrambled whole. Each is true only when the
+    // database took every command it sends (a refusal shows its error box).
+    // For CambiarPwd, changed says whether the password itself was changed,
+    // even if recording it in the history failed afterwards.
     bool Insertar() const;
     bool Modificar() const;
-    bool CambiarPwd() const;
+    bool CambiarPwd(bool *changed = nullptr) const;
     bool Historial() const;
     QVariant Vigencia() const; // days, or "" when the policy gives none
     bool Borrar() const;

@@ -1,6 +1,7 @@
 // The account class and the login steps on the demo database: who may log in,
 // what each user may open, the password policy and account maintenance.
 
+#include "support/DemoLock.h"
 #include "support/TestSession.h"
 
 #include "app/Sesion.h"
@@ -326,6 +327,30 @@ private slots:
         ScopedMessageRecorder messages;
         QVERIFY(Sesion::ExisteUsuario("administrador", "nueva2025"));
         QVERIFY(!Sesion::ExisteUsuario("administrador", "tolu4471"));
+    }
+
+    // The account changes say whether the database took them: a refused
+    // command (another program writing past the wait) is never a success, and a
+    // password that was not changed does not go into the history.
+    void aRefusedChangeIsNotASuccess()
+    {
+        mdlUsuario account;
+        account.SetPwd("nueva2025");
+        ScopedMessageRecorder messages;
+        bool changed = true;
+        {
+            const DemoLock lock(m_session->path("quelvaro-demo.db"), DemoLock::Kind::Write);
+            QVERIFY(lock.held());
+            QVERIFY(!account.CambiarPwd(&changed));
+            QVERIFY(!account.Historial());
+        }
+        QVERIFY(!changed);
+        // One error box for each refused command, nothing else.
+        QCOMPARE(messages.count(), 2);
+        for (const MessageRecorder::Entry &e : messages.entries())
+            QCOMPARE(e.kind, MsgKind::Alert);
+        QCOMPARE(m_session->sent.filter("userInsertPasswordHistory").size(), 1);
+        QVERIFY(account.ValidaPwdActual("tolu4471"));
     }
 
     // A password with a character the database's code page lacks can neither log in
