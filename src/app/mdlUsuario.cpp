@@ -42,25 +42,27 @@ std::optional<QString> mdlUsuario::DesencriptaPWD(const QString &text)
     return mdlEncrypta::transform(text, true, QStringLiteral("DESENCRIPTAR INCOMPLETO"));
 }
 
-bool mdlUsuario::Login() const
+bool mdlUsuario::Login(Gateway::Status *status) const
 {
     const std::optional<QString> password = EncriptaPWD(GetPwd());
     if (!password)
         return false;
     return Gateway::exists(StatementBuilder(" exec userLogin 'QV', '{usuario}','{password}'")
                                .arg("usuario", sessionUser())
-                               .secret("password", *password));
+                               .secret("password", *password),
+                           status);
 }
 
-bool mdlUsuario::TienePermiso(const QString &sistema, const QString &funcion,
-                              const QString &opcion) const
+bool mdlUsuario::TienePermiso(const QString &sistema, const QString &funcion, const QString &opcion,
+                              Gateway::Status *status) const
 {
     return Gateway::exists(
         StatementBuilder(" exec userAccess '{sistema}','{usuario}','{funcion}','{opcion}'")
             .arg("sistema", sistema)
             .arg("usuario", sessionUser())
             .arg("funcion", funcion)
-            .arg("opcion", opcion));
+            .arg("opcion", opcion),
+        status);
 }
 
 bool mdlUsuario::Existe() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/RowSet.h"
+#include "gateway/Gateway.h"
 
 #include <QString>
 #include <QVariant>
@@ -39,9 +40,11 @@ public:
     static std::optional<QString> EncriptaPWD(const QString &text);
     static std::optional<QString> DesencriptaPWD(const QString &text);
 
-    // Session questions.
-    bool Login() const;
-    bool TienePermiso(const QString &sistema, const QString &funcion, const QString &opcion) const;
+    // Session questions. A failed query answers false like a refusal; status,
+    // when given, tells the two apart.
+    bool Login(Gateway::Status *status = nullptr) const;
+    bool TienePermiso(const QString &sistema, const QString &funcion, const QString &opcion,
+                      Gateway::Status *status = nullptr) const;
     bool Existe() const;
     // The activity log; the server takes its date from GETDATE().
     void Bitacora(const QString &empresa, const QString &funcion, const QString &opcion,

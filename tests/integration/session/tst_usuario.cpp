@@ -148,6 +148,7 @@ private slots:
         QCOMPARE(m_session->sent, QStringList());
     }
 
+    // The login is refused, but not as a wrong name or password: nobody checked them.
     void connectionDownRefusesTheLogin()
     {
         appData().oAdo = std::make_shared<TAdoDataSource>(nullptr);
@@ -155,8 +156,8 @@ private slots:
         QVERIFY(!Sesion::ExisteUsuario("administrador", "tolu4471"));
         QCOMPARE(messages.count(), 2);
         QCOMPARE(messages.entries().first().title, TAdoDataSource::errorTitle());
-        QCOMPARE(messages.last().text,
-                 QStringLiteral("El usuario no existe o el usuario y la clave son incorrectos."));
+        QCOMPARE(messages.last().kind, MsgKind::Stop);
+        QCOMPARE(messages.last().text, Sesion::mensajeLoginFallido());
     }
 
     void permissions_data()
@@ -327,6 +328,36 @@ private slots:
         ScopedMessageRecorder messages;
         QVERIFY(Sesion::ExisteUsuario("administrador", "nueva2025"));
         QVERIFY(!Sesion::ExisteUsuario("administrador", "tolu4471"));
+    }
+
+    // Another program holding the database past the wait: the login query fails,
+    // which is not a refused name or password, and the form says so; the right
+    // name and password are not taken as wrong.
+    void aBusyDatabaseIsNotAWrongPassword_data()
+    {
+        QTest::addColumn<QString>("password");
+        QTest::newRow("the right password") << "tolu4471";
+        QTest::newRow("a wrong one") << "tolu";
+    }
+    void aBusyDatabaseIsNotAWrongPassword()
+    {
+        QFETCH(QString, password);
+        ScopedMessageRecorder messages;
+        {
+            const DemoLock lock(m_session->path("quelvaro-demo.db"), DemoLock::Kind::All);
+            QVERIFY(lock.held());
+            QVERIFY(!Sesion::ExisteUsuario("administrador", password));
+        }
+        QCOMPARE(messages.count(), 2);
+        QCOMPARE(messages.entries().first().kind, MsgKind::Alert);
+        QVERIFY(messages.entries().first().text.contains(QStringLiteral("database is locked")));
+        QCOMPARE(messages.last().kind, MsgKind::Stop);
+        QCOMPARE(messages.last().text,
+                 QStringLiteral("No se pudo comprobar el usuario y la clave: la consulta a la "
+                                "base de datos falló (puede estar ocupada o sin conexión). "
+                                "Intente de nuevo en un momento; si sigue fallando, avise a su "
+                                "administrador de sistemas."));
+        QCOMPARE(lastUser(), QStringLiteral("<none>"));
     }
 
     // The account changes say whether the database took them: a refused
