@@ -16,7 +16,7 @@ bool CambioPassword::ValidaPassworD(const QString &nuevo)
 {
     m_objUsuario.SetPwd(nuevo);
     // A character the database's code page lacks: the scrambler's stop box
-    // names it, and such a password can never be stored.
+    // says so, and such a password can never be stored.
     if (!mdlUsuario::EncriptaPWD(nuevo))
         return false;
     if (!m_objUsuario.ValidaLongPWD()) {
@@ -65,7 +65,24 @@ bool CambioPassword::cambia(const QString &actual, const QString &nuevo, const Q
         return false;
     }
     m_objUsuario.SetPwd(nuevo.trimmed());
-    return m_objUsuario.CambiarPwd();
+    bool cambiado = false;
+    if (m_objUsuario.CambiarPwd(&cambiado))
+        return true;
+    // The database's error box has said why; say what became of the password.
+    MsgStop(cambiado ? mensajeSinHistorial() : mensajeNoCambiado());
+    return false;
+}
+
+QString CambioPassword::mensajeNoCambiado()
+{
+    return QStringLiteral("No se pudo cambiar el password: la base de datos no aceptó el cambio. "
+                          "Su password sigue siendo el anterior.");
+}
+
+QString CambioPassword::mensajeSinHistorial()
+{
+    return QStringLiteral("El password se cambió, pero la base de datos no lo registró en el "
+                          "historial de passwords. Avise a su administrador de sistemas.");
 }
 
 void CambioPassword::saleAnterior(const QString &actual)

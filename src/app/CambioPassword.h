@@ -20,8 +20,12 @@ public:
     static bool ValidaRequeridos(const QString &actual, const QString &nuevo,
                                  const QString &confirmar);
 
-    // "Cambiar": every check, then the change; true when the password changed.
+    // "Cambiar": every check, then the change; true when the password changed
+    // and was recorded in its history. Otherwise a stop box says which of the
+    // two the database refused.
     bool cambia(const QString &actual, const QString &nuevo, const QString &confirmar);
+    static QString mensajeNoCambiado();
+    static QString mensajeSinHistorial();
 
     // Leaving each edit checks what can be checked so far.
     void saleAnterior(const QString &actual);

@@ -82,6 +82,13 @@ QString mensajeRechazo()
     return QStringLiteral("El usuario no existe o el usuario y la clave son incorrectos.");
 }
 
+QString mensajeLoginFallido()
+{
+    return QStringLiteral("No se pudo comprobar el usuario y la clave: la consulta a la base de "
+                          "datos falló (puede estar ocupada o sin conexión). Intente de nuevo en "
+                          "un momento; si sigue fallando, avise a su administrador de sistemas.");
+}
+
 bool ExisteUsuario(const QString &usuario, const QString &password)
 {
     AppData &session = appData();
@@ -91,11 +98,15 @@ bool ExisteUsuario(const QString &usuario, const QString &password)
     session.oUsuario->SetPwd(password);
     session.UsuarioGet = usuario;
     // A password the scrambler cannot take whole is refused before anything is
-    // sent; its stop box says which character.
+    // sent, with the scrambler's stop box.
     if (!mdlUsuario::EncriptaPWD(password))
         return false;
-    if (!session.oUsuario->Login()) {
-        MsgInfo(mensajeRechazo());
+    Gateway::Status status;
+    if (!session.oUsuario->Login(&status)) {
+        if (status.failed())
+            MsgStop(mensajeLoginFallido());
+        else
+            MsgInfo(mensajeRechazo());
         return false;
     }
     IniFile(Paths::configIni()).SetEntry(kVariables, QStringLiteral("Usuario"), usuario);
@@ -134,9 +145,25 @@ QString sorteaLlave()
     return QStringLiteral("%1").arg(key, 5);
 }
 
+QString mensajeListaFallida()
+{
+    return QStringLiteral("No se pudo leer la lista de empresas de la base de datos. Intente de "
+                          "nuevo en un momento; si sigue fallando, avise a su administrador de "
+                          "sistemas.");
+}
+
+QString mensajeSeleccionNoRegistrada()
+{
+    return QStringLiteral("La base de datos no aceptó registrar las empresas seleccionadas, y sin "
+                          "ese registro no se puede continuar. Intente de nuevo en un momento; si "
+                          "sigue fallando, avise a su administrador de sistemas.");
+}
+
 void SeleccionEmpresas::carga()
 {
-    m_rows = mdlEmpresa().obtenListaEmpresas();
+    const Gateway::Rows lista = mdlEmpresa().obtenListaEmpresas();
+    m_listaFallida = lista.failed();
+    m_rows = lista;
     for (Row &row : m_rows) {
         if (!row.isEmpty())
             row[mdlEmpresa::Marca] = QString();
@@ -205,7 +232,9 @@ std::optional<Encabezado> SeleccionEmpresas::acepta()
 std::optional<Encabezado> SeleccionEmpresas::acepta(int shownRows, const QList<int> &gridOrder)
 {
     if (shownRows <= 0) {
-        if (m_rows.isEmpty())
+        if (m_listaFallida)
+            MsgStop(mensajeListaFallida(), QStringLiteral("Atención!!!"));
+        else if (m_rows.isEmpty())
             MsgInfo(QStringLiteral("El usuario no tiene permisos para ver alguna empresa. Avise a "
                                    "su administrador de sistemas ZUNT."));
         return std::nullopt;
@@ -222,7 +251,6 @@ std::optional<Encabezado> SeleccionEmpresas::acepta(int shownRows, const QList<i
     AppData &session = appData();
     session.oLlaveTemporal = sorteaLlave();
     const mdlEmpresa empresas;
-    empresas.eliminaEmpresasSeleccionadas();
 
     // Chosen rows in the grid's order; any the filter hides come after them.
     QList<int> order;
@@ -233,6 +261,24 @@ std::optional<Encabezado> SeleccionEmpresas::acepta(int shownRows, const QList<i
     for (int row = 0; row < m_rows.size(); ++row) {
         if (marcada(row) && !order.contains(row))
             order.append(row);
+    }
+
+    // Every folder restricts itself to what the server holds under the key, so
+    // a choice the server did not take whole would show nothing (or too little)
+    // as if there were no data: stop at the first refusal.
+    bool registrada = empresas.eliminaEmpresasSeleccionadas();
+    int insertadas = 0;
+    for (int i = 0; registrada && i < order.size(); ++i) {
+        registrada = empresas.insertaEmpresasSeleccionadas(
+            m_rows.at(order.at(i)).value(mdlEmpresa::Numero).toString());
+        insertadas += registrada ? 1 : 0;
+    }
+    if (!registrada) {
+        if (insertadas > 0)
+            empresas.eliminaEmpresasSeleccionadas();
+        session.oLlaveTemporal.reset();
+        MsgStop(mensajeSeleccionNoRegistrada(), QStringLiteral("Atención!!!"));
+        return std::nullopt;
     }
 
     Encabezado header;
@@ -253,9 +299,6 @@ std::optional<Encabezado> SeleccionEmpresas::acepta(int shownRows, const QList<i
     session.oEncabezadoNombre = header.nombreEmpresa;
     session.oEncabezadoRFC = header.RFC;
     session.oEncabezadoRP = header.RegistroPatronal;
-
-    for (const int row : order)
-        empresas.insertaEmpresasSeleccionadas(m_rows.at(row).value(mdlEmpresa::Numero).toString());
     return header;
 }
 

@@ -41,6 +41,9 @@ bool ExisteUsuario(const QString &usuario, const QString &password);
 
 // The login form's refusal.
 QString mensajeRechazo();
+// When the login query itself failed (a busy database, a dropped connection):
+// nobody refused the name or the password, so the refusal would be a lie.
+QString mensajeLoginFallido();
 
 // ---- Company choice ----------------------------------------------------------------
 
@@ -65,13 +68,25 @@ void conectaSiFalta();
 // random source, right-justified in 5.
 QString sorteaLlave();
 
+// The company list could not be read: not the same as a user without companies.
+QString mensajeListaFallida();
+// The database refused to record the chosen companies: every folder would then
+// find nothing, so the session does not go on.
+QString mensajeSeleccionNoRegistrada();
+
 // The company list of the company form and its marks.
 class SeleccionEmpresas
 {
 public:
     // Reads the companies the session user may see; every mark cleared.
     void carga();
-    void setRows(RowSet rows) { m_rows = std::move(rows); }
+    // Whether the last carga() failed (its error box was shown).
+    bool listaFallida() const { return m_listaFallida; }
+    void setRows(RowSet rows)
+    {
+        m_rows = std::move(rows);
+        m_listaFallida = false;
+    }
     const RowSet &rows() const { return m_rows; }
     int count() const { return static_cast<int>(m_rows.size()); }
 
@@ -87,7 +102,8 @@ public:
     // "Aceptar": with the grid showing shownRows rows in the order given
     // (row numbers), records the chosen companies under a new key and sets
     // the session's header values; nothing (after the message) when there is
-    // nothing to choose or nothing chosen.
+    // nothing to choose or nothing chosen, or when the database did not record
+    // the choice (what it may hold of it is cleared and the session keeps no key).
     std::optional<Encabezado> acepta(int shownRows, const QList<int> &gridOrder);
     std::optional<Encabezado> acepta();
 
@@ -97,6 +113,7 @@ public:
 
 private:
     RowSet m_rows;
+    bool m_listaFallida = false;
 };
 
 } // namespace Sesion

@@ -3,21 +3,22 @@
 #include "core/AppData.h"
 #include "gateway/Gateway.h"
 
-RowSet mdlEmpresa::obtenListaEmpresas() const
+Gateway::Rows mdlEmpresa::obtenListaEmpresas() const
 {
     return Gateway::rowSet(StatementBuilder(" exec QuelvaroGetCompanyList '{usuario}'")
                                .arg("usuario", appData().UsuarioGet.value_or(QString())));
 }
 
-void mdlEmpresa::eliminaEmpresasSeleccionadas() const
+bool mdlEmpresa::eliminaEmpresasSeleccionadas() const
 {
-    Gateway::command(StatementBuilder(" exec QuelvaroBorraEmpresasSeleccionadas {key}"));
+    return Gateway::command(StatementBuilder(" exec QuelvaroBorraEmpresasSeleccionadas {key}"));
 }
 
-void mdlEmpresa::insertaEmpresasSeleccionadas(const QString &empresa) const
+bool mdlEmpresa::insertaEmpresasSeleccionadas(const QString &empresa) const
 {
-    Gateway::command(StatementBuilder(" exec QuelvaroInsertaEmpresasSeleccionadas {key},{empresa}")
-                         .arg("empresa", empresa));
+    return Gateway::command(
+        StatementBuilder(" exec QuelvaroInsertaEmpresasSeleccionadas {key},{empresa}")
+            .arg("empresa", empresa));
 }
 
 RowSet mdlEmpresa::obtenEmpresasDeConsulta(const QString &tipo) const

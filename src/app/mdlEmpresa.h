@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/RowSet.h"
+#include "gateway/Gateway.h"
 
 #include <QString>
 #include <QVariant>
@@ -14,9 +15,12 @@ public:
     // Columns of a company list row.
     enum Columna { Marca = 0, Numero = 1, Nombre = 2, RegistroPatronal = 3, RFC = 4 };
 
-    RowSet obtenListaEmpresas() const;
-    void eliminaEmpresasSeleccionadas() const;
-    void insertaEmpresasSeleccionadas(const QString &empresa) const;
+    // A failed query (already shown) is told from no company by the result's failed().
+    Gateway::Rows obtenListaEmpresas() const;
+    // False when the database refused the command (after its error box): the
+    // selection on the server is then not what the session believes.
+    bool eliminaEmpresasSeleccionadas() const;
+    bool insertaEmpresasSeleccionadas(const QString &empresa) const;
     // tipo: "Empresa", "RP" or "RFC".
     RowSet obtenEmpresasDeConsulta(const QString &tipo) const;
     // valor "1" the name, "2" the employer registration, "3" the RFC; "" when

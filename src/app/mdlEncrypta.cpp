@@ -42,18 +42,20 @@ std::optional<QString> mdlEncrypta::transform(const QString &text, bool decrypt,
         const std::optional<int> byte = byteOf(text.at(i).unicode());
         if (!byte) {
             // A character outside the code page (or half of a surrogate pair).
-            MsgStop(QStringLiteral("Asc(SubStr(cString, %1, 1))\n"
-                                   "El carácter «%2» no existe en la página de códigos "
-                                   "Windows-1252.")
-                        .arg(i + 1)
-                        .arg(text.at(i).isSurrogate() ? text.mid(i, 2) : QString(text.at(i))),
-                    failureTitle);
+            // Neither the character nor its place is shown: the box may be
+            // read over a shoulder, or land in a log.
+            MsgStop(mensajeCaracterInvalido(), failureTitle);
             return std::nullopt;
         }
         const int shift = 10 - int((i + 1) % 3);
         out.append(charOf(((*byte + (decrypt ? -shift : shift)) % 256 + 256) % 256));
     }
     return out;
+}
+
+QString mdlEncrypta::mensajeCaracterInvalido()
+{
+    return QStringLiteral("El password tiene un carácter que no se puede usar.");
 }
 
 std::optional<QString> mdlEncrypta::Encryptedstring(const QString &cString) const

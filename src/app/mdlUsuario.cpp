@@ -42,25 +42,27 @@ std::optional<QString> mdlUsuario::DesencriptaPWD(const QString &text)
     return mdlEncrypta::transform(text, true, QStringLiteral("DESENCRIPTAR INCOMPLETO"));
 }
 
-bool mdlUsuario::Login() const
+bool mdlUsuario::Login(Gateway::Status *status) const
 {
     const std::optional<QString> password = EncriptaPWD(GetPwd());
     if (!password)
         return false;
     return Gateway::exists(StatementBuilder(" exec userLogin 'QV', '{usuario}','{password}'")
                                .arg("usuario", sessionUser())
-                               .secret("password", *password));
+                               .secret("password", *password),
+                           status);
 }
 
-bool mdlUsuario::TienePermiso(const QString &sistema, const QString &funcion,
-                              const QString &opcion) const
+bool mdlUsuario::TienePermiso(const QString &sistema, const QString &funcion, const QString &opcion,
+                              Gateway::Status *status) const
 {
     return Gateway::exists(
         StatementBuilder(" exec userAccess '{sistema}','{usuario}','{funcion}','{opcion}'")
             .arg("sistema", sistema)
             .arg("usuario", sessionUser())
             .arg("funcion", funcion)
-            .arg("opcion", opcion));
+            .arg("opcion", opcion),
+        status);
 }
 
 bool mdlUsuario::Existe() const
@@ -91,14 +93,16 @@ bool mdlUsuario::Insertar() const
     const std::optional<QString> password = EncriptaPWD(GetPwd());
     if (!password)
         return false;
-    Gateway::command(StatementBuilder(" exec userInsert '{usuario}','{descripcion}','{password}',"
-                                      "{vigencia},'{email}'")
-                         .arg("usuario", GetUsuario())
-                         .arg("descripcion", GetDescripcion())
-                         .secret("password", *password)
-                         .arg("vigencia", Vigencia())
-                         .arg("email", GetEmail()));
-    return Historial();
+    const bool done = Gateway::command(
+        StatementBuilder(" exec userInsert '{usuario}','{descripcion}','{password}',"
+                         "{vigencia},'{email}'")
+            .arg("usuario", GetUsuario())
+            .arg("descripcion", GetDescripcion())
+            .secret("password", *password)
+            .arg("vigencia", Vigencia())
+            .arg("email", GetEmail()));
+    // The history records a password the account holds; none when it was refused.
+    return done && Historial();
 }
 
 bool mdlUsuario::Modificar() const
@@ -106,26 +110,33 @@ bool mdlUsuario::Modificar() const
     const std::optional<QString> password = EncriptaPWD(GetPwd());
     if (!password)
         return false;
-    Gateway::command(StatementBuilder(" exec userUpdate '{usuario}','{descripcion}','{password}',"
-                                      "{vigencia},'{email}'")
-                         .arg("usuario", GetUsuario())
-                         .arg("descripcion", GetDescripcion())
-                         .secret("password", *password)
-                         .arg("vigencia", Vigencia())
-                         .arg("email", GetEmail()));
-    return Historial();
+    const bool done = Gateway::command(
+        StatementBuilder(" exec userUpdate '{usuario}','{descripcion}','{password}',"
+                         "{vigencia},'{email}'")
+            .arg("usuario", GetUsuario())
+            .arg("descripcion", GetDescripcion())
+            .secret("password", *password)
+            .arg("vigencia", Vigencia())
+            .arg("email", GetEmail()));
+    // The history records a password the account holds; none when it was refused.
+    return done && Historial();
 }
 
-bool mdlUsuario::CambiarPwd() const
+bool mdlUsuario::CambiarPwd(bool *changed) const
 {
+    if (changed)
+        *changed = false;
     const std::optional<QString> password = EncriptaPWD(GetPwd());
     if (!password)
         return false;
     // The procedure takes the user and the scrambled password by position.
-    Gateway::command(StatementBuilder(" exec userChangePassword '{usuario:trim}','{password}'")
-                         .arg("usuario", sessionUser())
-                         .secret("password", *password));
-    return Historial();
+    const bool done =
+        Gateway::command(StatementBuilder(" exec userChangePassword '{usuario:trim}','{password}'")
+                             .arg("usuario", sessionUser())
+                             .secret("password", *password));
+    if (changed)
+        *changed = done;
+    return done && Historial();
 }
 
 bool mdlUsuario::Historial() const
@@ -133,11 +144,10 @@ bool mdlUsuario::Historial() const
     const std::optional<QString> password = EncriptaPWD(GetPwd());
     if (!password)
         return false;
-    Gateway::command(
+    return Gateway::command(
         StatementBuilder(" exec  userInsertPasswordHistory   '{usuario}', '{password}'")
             .arg("usuario", sessionUser())
             .secret("password", *password));
-    return true;
 }
 
 QVariant mdlUsuario::Vigencia() const
@@ -147,9 +157,8 @@ QVariant mdlUsuario::Vigencia() const
 
 bool mdlUsuario::Borrar() const
 {
-    Gateway::command(
+    return Gateway::command(
         StatementBuilder(" exec userDelete '{usuario}'").arg("usuario", sessionUser()));
-    return true;
 }
 
 RowSet mdlUsuario::obtenUsuarios() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/RowSet.h"
+#include "gateway/Gateway.h"
 
 #include <QString>
 #include <QVariant>
@@ -39,19 +40,24 @@ public:
     static std::optional<QString> EncriptaPWD(const QString &text);
     static std::optional<QString> DesencriptaPWD(const QString &text);
 
-    // Session questions.
-    bool Login() const;
-    bool TienePermiso(const QString &sistema, const QString &funcion, const QString &opcion) const;
+    // Session questions. A failed query answers false like a refusal; status,
+    // when given, tells the two apart.
+    bool Login(Gateway::Status *status = nullptr) const;
+    bool TienePermiso(const QString &sistema, const QString &funcion, const QString &opcion,
+                      Gateway::Status *status = nullptr) const;
     bool Existe() const;
     // The activity log; the server takes its date from GETDATE().
     void Bitacora(const QString &empresa, const QString &funcion, const QString &opcion,
                   const QString &clave, const QString &regpat) const;
 
     // Account maintenance. Those that send the password refuse, sending
-    // nothing, one that cannot be scrambled whole.
+    // nothing, one that cannot be scrambled whole. Each is true only when the
+    // database took every command it sends (a refusal shows its error box).
+    // For CambiarPwd, changed says whether the password itself was changed,
+    // even if recording it in the history failed afterwards.
     bool Insertar() const;
     bool Modificar() const;
-    bool CambiarPwd() const;
+    bool CambiarPwd(bool *changed = nullptr) const;
     bool Historial() const;
     QVariant Vigencia() const; // days, or "" when the policy gives none
     bool Borrar() const;

@@ -6,6 +6,7 @@
 #include "app/mdlUsuario.h"
 #include "cli/Cli.h"
 #include "core/AppData.h"
+#include "gateway/Gateway.h"
 #include "gateway/TAdoDataSource.h"
 #include "gateway/mdlData.h"
 #include "gateway/mdlNomina.h"
@@ -36,8 +37,16 @@ bool falla(const QString &why, int code)
 bool permite(const Permiso &permiso)
 {
     const auto &usuario = appData().oUsuario;
-    if (usuario && usuario->TienePermiso(QStringLiteral("QV"), permiso.bloque, permiso.opcion))
+    Gateway::Status status;
+    if (usuario &&
+        usuario->TienePermiso(QStringLiteral("QV"), permiso.bloque, permiso.opcion, &status))
         return true;
+    // A question the database did not answer is not a refusal.
+    if (status.failed())
+        return falla(QStringLiteral("No se pudo comprobar si el usuario %1 tiene permiso para %2 "
+                                    "(QV %3 %4): la consulta a la base de datos falló.")
+                         .arg(g_usuario.trimmed(), permiso.para, permiso.bloque, permiso.opcion),
+                     1);
     return falla(QStringLiteral("El usuario %1 no tiene permiso para %2 (QV %3 %4).")
                      .arg(g_usuario.trimmed(), permiso.para, permiso.bloque, permiso.opcion),
                  1);
@@ -143,6 +152,8 @@ bool inicia(bool requiereEmpresas, const std::optional<Permiso> &permiso)
         return true;
     Sesion::SeleccionEmpresas seleccion;
     seleccion.carga();
+    if (seleccion.listaFallida())
+        return falla(Sesion::mensajeListaFallida(), 1);
     if (todas) {
         seleccion.marcaTodas(true);
     } else {
@@ -152,6 +163,8 @@ bool inicia(bool requiereEmpresas, const std::optional<Permiso> &permiso)
                              QStringLiteral(" no está entre las que el usuario puede ver."),
                          1);
     }
+    // A choice the database did not record has said so; the verb must not go
+    // on to print empty results as if there were no data.
     if (!seleccion.acepta())
         return falla(QString(), 1);
     Principal::llenaEncabezado();

@@ -2,7 +2,9 @@
 // from the environment, choosing companies, listing them, and the script updater.
 
 #include "support/CliRunner.h"
+#include "support/DemoLock.h"
 
+#include <QFileInfo>
 #include <QTest>
 
 namespace {
@@ -10,6 +12,14 @@ namespace {
 const QString kHeader = QStringLiteral("empresa,nombre_empresa,registro_patronal,rfc_empresa");
 const QString kRefused =
     QStringLiteral("El usuario no existe o el usuario y la clave son incorrectos.\n");
+const QString kNotRecorded =
+    QStringLiteral("La base de datos no aceptó registrar las empresas seleccionadas, y sin ese "
+                   "registro no se puede continuar. Intente de nuevo en un momento; si sigue "
+                   "fallando, avise a su administrador de sistemas.\n");
+const QString kLoginFailed =
+    QStringLiteral("No se pudo comprobar el usuario y la clave: la consulta a la base de datos "
+                   "falló (puede estar ocupada o sin conexión). Intente de nuevo en un "
+                   "momento; si sigue fallando, avise a su administrador de sistemas.\n");
 
 QStringList companyNumbers(const QString &csv)
 {
@@ -86,6 +96,64 @@ private slots:
         } else {
             QCOMPARE(run.out, QString());
         }
+    }
+
+    // Another program writing to the database past the wait: the choice of
+    // companies is not recorded, and no verb goes on to print empty results as
+    // if there were no data. Nothing of the choice stays on the server.
+    void aChoiceTheDatabaseDidNotRecord_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("file"); // a file the verb would write
+        QTest::newRow("empresas") << QStringList{"--empresas", "todas", "empresas"} << "";
+        QTest::newRow("incidencias --csv")
+            << QStringList{"--empresas", "1,3", "incidencias", "--csv"} << "";
+        QTest::newRow("empleados") << QStringList{"--empresas", "1", "empleados"} << "";
+        QTest::newRow("movimientos-imss --csv")
+            << QStringList{"--empresas", "todas", "movimientos-imss", "--csv", "movimientos.csv"}
+            << "movimientos.csv";
+        QTest::newRow("excedentes-imss")
+            << QStringList{"--empresas", "2", "excedentes-imss", "--pdf", "excedentes.pdf"}
+            << "excedentes.pdf";
+    }
+    void aChoiceTheDatabaseDidNotRecord()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, file);
+        CliRunner cli;
+        CliRun run;
+        {
+            const DemoLock lock(cli.path("quelvaro-demo.db"), DemoLock::Kind::Write);
+            QVERIFY(lock.held());
+            run = cli.runAs(CliRunner::administrador(), arguments);
+        }
+        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(run.out, QString());
+        // The database's error box, then what it means for the run.
+        QVERIFY2(run.err.contains(QStringLiteral("database is locked")), qPrintable(run.err));
+        QVERIFY2(run.err.endsWith(kNotRecorded), qPrintable(run.err));
+        if (!file.isEmpty())
+            QVERIFY(!QFileInfo::exists(cli.path(file)));
+        run = cli.runAs(CliRunner::administrador(),
+                        {"sql", "select count(*) as n from tmpAccesoQuelvaro"});
+        QCOMPARE(run.out, QStringLiteral("n\n0\n"));
+    }
+
+    // The database held by another program at login: the query failed, which is
+    // not a wrong name or password.
+    void aBusyDatabaseAtLoginIsNotAWrongPassword()
+    {
+        CliRunner cli;
+        CliRun run;
+        {
+            const DemoLock lock(cli.path("quelvaro-demo.db"), DemoLock::Kind::All);
+            QVERIFY(lock.held());
+            run = cli.runAs(CliRunner::administrador(), {"empresas"});
+        }
+        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(run.out, QString());
+        QVERIFY2(run.err.endsWith(kLoginFailed), qPrintable(run.err));
+        QVERIFY(!run.err.contains(kRefused));
     }
 
     void companyRowAsCsv()

@@ -1,6 +1,7 @@
 // Company selection and its viewer, offscreen: the grid and its marks, the
 // updater run on opening, what "Aceptar" and "Salir" do.
 
+#include "support/DemoLock.h"
 #include "support/GuiSession.h"
 
 #include "app/TActualiza.h"
@@ -15,6 +16,7 @@
 #include "ui/FormKit.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QProgressBar>
@@ -172,6 +174,39 @@ private slots:
         QCOMPARE(messages.last().text, QStringLiteral("No ha seleccionado ninguna empresa."));
         QVERIFY(form.isVisible());
         QCOMPARE(appData().cIniciado, QStringLiteral(".f."));
+    }
+
+    // Another program writing to the database past the wait: the choice is not
+    // recorded, so the form stays with its message and no main window opens
+    // (every folder would find nothing under the key).
+    void aceptarWhenTheChoiceIsNotRecorded()
+    {
+        TEmpresa form;
+        form.show();
+        doubleClickMark(form, 0);
+        ScopedMessageRecorder messages;
+        {
+            const DemoLock lock(QDir(m_session.dir()).filePath("quelvaro-demo.db"),
+                                DemoLock::Kind::Write);
+            QVERIFY(lock.held());
+            QTest::mouseClick(form.btnAceptar(), Qt::LeftButton);
+        }
+        QCOMPARE(messages.entries().first().kind, MsgKind::Alert); // the database's error box
+        QCOMPARE(messages.last().kind, MsgKind::Stop);
+        QCOMPARE(messages.last().text,
+                 QStringLiteral("La base de datos no aceptó registrar las empresas "
+                                "seleccionadas, y sin ese registro no se puede continuar. Intente "
+                                "de nuevo en un momento; si sigue fallando, avise a su "
+                                "administrador de sistemas."));
+        QVERIFY(form.isVisible());
+        QCOMPARE(GuiSession::window<TPrincipal>(), nullptr);
+        QCOMPARE(appData().oLlaveTemporal.has_value(), false);
+
+        // The other program done, the same choice goes through.
+        messages.clear();
+        QTest::mouseClick(form.btnAceptar(), Qt::LeftButton);
+        QCOMPARE(messages.count(), 0);
+        QVERIFY(GuiSession::window<TPrincipal>());
     }
 
     void salir()

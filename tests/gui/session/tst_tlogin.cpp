@@ -1,6 +1,7 @@
 // The login form's wiring: its controls, the texts it starts with, and what
 // "Entrar", "Configurar" and "Salir" do.
 
+#include "support/DemoLock.h"
 #include "support/GuiSession.h"
 
 #include "app/TAConfig.h"
@@ -16,6 +17,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+
+#include <optional>
 
 class TestTLogin : public QObject
 {
@@ -137,29 +140,46 @@ private slots:
         QTest::addColumn<QString>("user");
         QTest::addColumn<QString>("password");
         QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("busy"); // another program holds the database
         QTest::newRow("accepted") << "mgarcia"
                                   << "bajio2024"
-                                  << "";
+                                  << "" << false;
         QTest::newRow("wrong password")
             << "mgarcia"
             << "bajio"
-            << "El usuario no existe o el usuario y la clave son incorrectos.";
+            << "El usuario no existe o el usuario y la clave son incorrectos." << false;
         QTest::newRow("no user") << ""
                                  << "bajio2024"
-                                 << "Debe indicar un usuario.";
+                                 << "Debe indicar un usuario." << false;
+        // The right name and password: the query failed, nobody refused them.
+        QTest::newRow("busy database")
+            << "mgarcia"
+            << "bajio2024"
+            << "No se pudo comprobar el usuario y la clave: la consulta a la base de datos falló "
+               "(puede estar ocupada o sin conexión). Intente de nuevo en un momento; si sigue "
+               "fallando, avise a su administrador de sistemas."
+            << true;
     }
     void entrar()
     {
         QFETCH(QString, user);
         QFETCH(QString, password);
         QFETCH(QString, message);
+        QFETCH(bool, busy);
         ScopedMessageRecorder messages;
         auto *form = new TLogin();
         form->setAttribute(Qt::WA_DeleteOnClose);
         form->show();
         form->txtUsuario()->setText(user);
         form->txtPassword()->setText(password);
-        QTest::mouseClick(form->btnEntrar(), Qt::LeftButton);
+        {
+            std::optional<DemoLock> lock;
+            if (busy)
+                lock.emplace(QDir(m_session.dir()).filePath("quelvaro-demo.db"),
+                             DemoLock::Kind::All);
+            QVERIFY(!lock || lock->held());
+            QTest::mouseClick(form->btnEntrar(), Qt::LeftButton);
+        }
         if (message.isEmpty()) {
             QCOMPARE(messages.count(), 0);
             QVERIFY(GuiSession::window<TEmpresa>());

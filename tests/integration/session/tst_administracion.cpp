@@ -252,9 +252,8 @@ private slots:
         QTest::newRow("a character the code page lacks")
             << QStringLiteral("\u03a9mega2024") << QStringLiteral("\u03a9mega2024") << false
             << QList<bool>{}
-            << QStringList{QStringLiteral("ENCRIPTACION INCOMPLETA: Asc(SubStr(cString, 1, 1))\n"
-                                          "El carácter «\u03a9» no existe en la página de "
-                                          "códigos Windows-1252.")}
+            << QStringList{QStringLiteral("ENCRIPTACION INCOMPLETA: El password tiene un carácter "
+                                          "que no se puede usar.")}
             << "";
     }
     void employeePassword()

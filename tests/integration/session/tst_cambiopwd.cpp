@@ -2,6 +2,7 @@
 // characters, 2 digits, none of the last 3 passwords): the checks in their
 // order, their messages, and the change itself.
 
+#include "support/DemoLock.h"
 #include "support/TestSession.h"
 
 #include "app/CambioPassword.h"
@@ -9,6 +10,8 @@
 #include "core/IniFile.h"
 
 #include <QTest>
+
+#include <optional>
 
 class TestCambioPwd : public QObject
 {
@@ -107,7 +110,7 @@ private slots:
     }
 
     // The new password "Ωmega2024!" was stored as an empty one and reported as
-    // changed; it is refused, with the stop box that names the character.
+    // changed; it is refused, with a stop box that does not show the character.
     void newPasswordOutsideTheCodePage()
     {
         const QString nuevo = QStringLiteral("\u03a9mega2024!");
@@ -116,6 +119,8 @@ private slots:
         QCOMPARE(recorder.count(), 2);
         QCOMPARE(recorder.entries().at(0).kind, MsgKind::Stop);
         QCOMPARE(recorder.entries().at(0).title, QStringLiteral("ENCRIPTACION INCOMPLETA"));
+        QCOMPARE(recorder.entries().at(0).text,
+                 QStringLiteral("El password tiene un carácter que no se puede usar."));
         QCOMPARE(recorder.entries().at(1).text,
                  QStringLiteral("El formato del password no es correcto."));
         QCOMPARE(m_session->sent.filter("userChangePassword"), QStringList());
@@ -123,6 +128,49 @@ private slots:
         recorder.clear();
         QVERIFY(Sesion::ExisteUsuario("administrador", "tolu4471"));
         QVERIFY(!Sesion::ExisteUsuario("administrador", nuevo));
+    }
+
+    // The change refused by the database (another program writing past the
+    // wait), or taken but kept out of the history (its table full): the form
+    // never reports it done, and its stop box says what became of the password.
+    void aRefusedChangeIsNeverReportedDone_data()
+    {
+        QTest::addColumn<QString>("refusal");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("password"); // the one that logs in afterwards
+        QTest::newRow("the change") << "lock"
+                                    << "No se pudo cambiar el password: la base de datos no "
+                                       "aceptó el cambio. Su password sigue siendo el anterior."
+                                    << "tolu4471";
+        QTest::newRow("its history")
+            << "history"
+            << "El password se cambió, pero la base de datos no lo registró en el historial de "
+               "passwords. Avise a su administrador de sistemas."
+            << "nueva2025";
+    }
+    void aRefusedChangeIsNeverReportedDone()
+    {
+        QFETCH(QString, refusal);
+        QFETCH(QString, message);
+        QFETCH(QString, password);
+        if (refusal == QLatin1String("history"))
+            m_session->stored("CREATE TRIGGER lleno BEFORE INSERT ON historial_passwords BEGIN "
+                              "SELECT RAISE(ABORT, 'Could not allocate space: the filegroup is "
+                              "full.'); END");
+        ScopedMessageRecorder recorder;
+        {
+            std::optional<DemoLock> lock;
+            if (refusal == QLatin1String("lock"))
+                lock.emplace(m_session->path("quelvaro-demo.db"), DemoLock::Kind::Write);
+            QVERIFY(!lock || lock->held());
+            QVERIFY(!m_cambio.cambia("tolu4471", "nueva2025", "nueva2025"));
+        }
+        QCOMPARE(recorder.count(), 2);
+        QCOMPARE(recorder.entries().at(0).kind, MsgKind::Alert); // the database's error box
+        QCOMPARE(recorder.entries().at(1).kind, MsgKind::Stop);
+        QCOMPARE(recorder.entries().at(1).text, message);
+        recorder.clear();
+        QVERIFY(Sesion::ExisteUsuario("administrador", password));
     }
 
     void leavingEachEdit_data()

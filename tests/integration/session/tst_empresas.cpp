@@ -219,6 +219,61 @@ private slots:
         QCOMPARE(appData().cIniciado, QStringLiteral(".f."));
     }
 
+    // The server takes the first companies and refuses the last (its log full):
+    // what it took is taken back, the session keeps no key and no header, and
+    // nothing goes to the main window, whose folders would find nothing.
+    void aChoiceNotRecordedWholeIsNoChoice()
+    {
+        m_session->stored("CREATE TRIGGER lleno BEFORE INSERT ON tmpAccesoQuelvaro WHEN "
+                          "NEW.empresa = 3 BEGIN SELECT RAISE(ABORT, 'The transaction log for "
+                          "database ''QuelvaroDemo'' is full.'); END");
+        Sesion::SeleccionEmpresas choice;
+        choice.carga();
+        choice.marcaTodas(true);
+        scriptDraws({2467}); // the key 1235
+        m_session->sent.clear();
+        ScopedMessageRecorder messages;
+        QVERIFY(!choice.acepta());
+        QCOMPARE(messages.count(), 2);
+        QCOMPARE(messages.entries().first().kind, MsgKind::Alert);
+        QVERIFY(messages.entries().first().text.contains(QStringLiteral("is full.")));
+        QCOMPARE(messages.last().kind, MsgKind::Stop);
+        QCOMPARE(messages.last().title, QStringLiteral("Atención!!!"));
+        QCOMPARE(messages.last().text,
+                 QStringLiteral("La base de datos no aceptó registrar las empresas "
+                                "seleccionadas, y sin ese registro no se puede continuar. Intente "
+                                "de nuevo en un momento; si sigue fallando, avise a su "
+                                "administrador de sistemas."));
+        QCOMPARE(m_session->sent.mid(1),
+                 (QStringList{" exec QuelvaroBorraEmpresasSeleccionadas  1235",
+                              " exec QuelvaroInsertaEmpresasSeleccionadas  1235,1",
+                              " exec QuelvaroInsertaEmpresasSeleccionadas  1235,2",
+                              " exec QuelvaroInsertaEmpresasSeleccionadas  1235,3",
+                              " exec QuelvaroBorraEmpresasSeleccionadas  1235"}));
+        QCOMPARE(chosenUnder(" 1235"), QString());
+        QCOMPARE(appData().oLlaveTemporal.has_value(), false);
+        QCOMPARE(appData().oEncabezadoNombre.has_value(), false);
+    }
+
+    // A list the database did not give is not a user without companies.
+    void aListThatCannotBeRead()
+    {
+        m_session->stored("ALTER TABLE empresas RENAME TO empresas_fuera");
+        Sesion::SeleccionEmpresas choice;
+        ScopedMessageRecorder messages;
+        choice.carga();
+        QVERIFY(choice.listaFallida());
+        QCOMPARE(messages.count(), 1); // the database's error box
+        messages.clear();
+        QVERIFY(!choice.acepta());
+        QCOMPARE(messages.entries(),
+                 (QList<MessageRecorder::Entry>{
+                     {MsgKind::Stop, "Atención!!!",
+                      "No se pudo leer la lista de empresas de la base de datos. Intente de "
+                      "nuevo en un momento; si sigue fallando, avise a su administrador de "
+                      "sistemas."}}));
+    }
+
     void emptyList_data()
     {
         QTest::addColumn<QString>("user");

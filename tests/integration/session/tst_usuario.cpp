@@ -1,6 +1,7 @@
 // The account class and the login steps on the demo database: who may log in,
 // what each user may open, the password policy and account maintenance.
 
+#include "support/DemoLock.h"
 #include "support/TestSession.h"
 
 #include "app/Sesion.h"
@@ -147,6 +148,7 @@ private slots:
         QCOMPARE(m_session->sent, QStringList());
     }
 
+    // The login is refused, but not as a wrong name or password: nobody checked them.
     void connectionDownRefusesTheLogin()
     {
         appData().oAdo = std::make_shared<TAdoDataSource>(nullptr);
@@ -154,8 +156,8 @@ private slots:
         QVERIFY(!Sesion::ExisteUsuario("administrador", "tolu4471"));
         QCOMPARE(messages.count(), 2);
         QCOMPARE(messages.entries().first().title, TAdoDataSource::errorTitle());
-        QCOMPARE(messages.last().text,
-                 QStringLiteral("El usuario no existe o el usuario y la clave son incorrectos."));
+        QCOMPARE(messages.last().kind, MsgKind::Stop);
+        QCOMPARE(messages.last().text, Sesion::mensajeLoginFallido());
     }
 
     void permissions_data()
@@ -328,27 +330,84 @@ private slots:
         QVERIFY(!Sesion::ExisteUsuario("administrador", "tolu4471"));
     }
 
+    // Another program holding the database past the wait: the login query fails,
+    // which is not a refused name or password, and the form says so; the right
+    // name and password are not taken as wrong.
+    void aBusyDatabaseIsNotAWrongPassword_data()
+    {
+        QTest::addColumn<QString>("password");
+        QTest::newRow("the right password") << "tolu4471";
+        QTest::newRow("a wrong one") << "tolu";
+    }
+    void aBusyDatabaseIsNotAWrongPassword()
+    {
+        QFETCH(QString, password);
+        ScopedMessageRecorder messages;
+        {
+            const DemoLock lock(m_session->path("quelvaro-demo.db"), DemoLock::Kind::All);
+            QVERIFY(lock.held());
+            QVERIFY(!Sesion::ExisteUsuario("administrador", password));
+        }
+        QCOMPARE(messages.count(), 2);
+        QCOMPARE(messages.entries().first().kind, MsgKind::Alert);
+        QVERIFY(messages.entries().first().text.contains(QStringLiteral("database is locked")));
+        QCOMPARE(messages.last().kind, MsgKind::Stop);
+        QCOMPARE(messages.last().text,
+                 QStringLiteral("No se pudo comprobar el usuario y la clave: la consulta a la "
+                                "base de datos falló (puede estar ocupada o sin conexión). "
+                                "Intente de nuevo en un momento; si sigue fallando, avise a su "
+                                "administrador de sistemas."));
+        QCOMPARE(lastUser(), QStringLiteral("<none>"));
+    }
+
+    // The account changes say whether the database took them: a refused
+    // command (another program writing past the wait) is never a success, and a
+    // password that was not changed does not go into the history.
+    void aRefusedChangeIsNotASuccess()
+    {
+        mdlUsuario account;
+        account.SetPwd("nueva2025");
+        ScopedMessageRecorder messages;
+        bool changed = true;
+        {
+            const DemoLock lock(m_session->path("quelvaro-demo.db"), DemoLock::Kind::Write);
+            QVERIFY(lock.held());
+            QVERIFY(!account.CambiarPwd(&changed));
+            QVERIFY(!account.Historial());
+        }
+        QVERIFY(!changed);
+        // One error box for each refused command, nothing else.
+        QCOMPARE(messages.count(), 2);
+        for (const MessageRecorder::Entry &e : messages.entries())
+            QCOMPARE(e.kind, MsgKind::Alert);
+        QCOMPARE(m_session->sent.filter("userInsertPasswordHistory").size(), 1);
+        QVERIFY(account.ValidaPwdActual("tolu4471"));
+    }
+
     // A password with a character the database's code page lacks can neither log in
-    // nor be stored: nothing is sent, the stop box names the character, and the
-    // account keeps its password (a partial scramble once stored an empty one).
+    // nor be stored: nothing is sent, the stop box says only that the password has
+    // a character that cannot be used (neither which nor where: the box may be
+    // seen by others, or kept in a log), and the account keeps its password (a
+    // partial scramble once stored an empty one).
     void passwordOutsideTheCodePage_data()
     {
         QTest::addColumn<QString>("password");
-        QTest::addColumn<int>("position");
-        QTest::newRow("first character") << QStringLiteral("\u03a9mega2024!") << 1;
-        QTest::newRow("after the real password") << QStringLiteral("tolu4471\u03a9x") << 9;
-        QTest::newRow("last character") << QStringLiteral("tolu4471\u2764") << 9;
+        QTest::addColumn<QString>("character");
+        QTest::newRow("first character") << QStringLiteral("\u03a9mega2024!") << "\u03a9";
+        QTest::newRow("after the real password") << QStringLiteral("tolu4471\u03a9x") << "\u03a9";
+        QTest::newRow("last character") << QStringLiteral("tolu4471\u2764") << "\u2764";
     }
     void passwordOutsideTheCodePage()
     {
         QFETCH(QString, password);
-        QFETCH(int, position);
+        QFETCH(QString, character);
         const auto oneStopBox = [&](const ScopedMessageRecorder &messages) {
             QCOMPARE(messages.count(), 1);
             QCOMPARE(messages.last().kind, MsgKind::Stop);
             QCOMPARE(messages.last().title, QStringLiteral("ENCRIPTACION INCOMPLETA"));
-            QVERIFY(messages.last().text.startsWith(
-                QStringLiteral("Asc(SubStr(cString, %1, 1))").arg(position)));
+            QCOMPARE(messages.last().text,
+                     QStringLiteral("El password tiene un carácter que no se puede usar."));
+            QVERIFY(!messages.last().text.contains(character));
         };
         {
             ScopedMessageRecorder messages;

@@ -7,6 +7,13 @@
 #include <QSet>
 #include <QTest>
 
+namespace {
+
+// Neither the character nor its place: it is part of a password.
+const QString kInvalido = QStringLiteral("El password tiene un carácter que no se puede usar.");
+
+} // namespace
+
 class TestEncripta : public QObject
 {
     Q_OBJECT
@@ -62,7 +69,8 @@ private slots:
                 continue;
             ++accepted;
             images.insert(*scrambled);
-            QCOMPARE(mdlUsuario::DesencriptaPWD(*scrambled), std::optional<QString>(one + one + one));
+            QCOMPARE(mdlUsuario::DesencriptaPWD(*scrambled),
+                     std::optional<QString>(one + one + one));
         }
         QCOMPARE(accepted, 256);
         QCOMPARE(images.size(), 256);
@@ -70,38 +78,23 @@ private slots:
 
     // A character the code page lacks gives no result at all, wherever it stands:
     // a partial one would be stored as the password, or match one that begins alike.
+    // The stop box says only that there is such a character.
     void characterOutsideTheCodePage_data()
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("reverse");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("message");
-        QTest::newRow("in the middle") << QStringLiteral("ab\u3042cd") << false
-                                       << "ENCRIPTACION INCOMPLETA"
-                                       << QStringLiteral("Asc(SubStr(cString, 3, 1))\nEl carácter "
-                                                         "«\u3042» no existe en la página de "
-                                                         "códigos Windows-1252.");
-        QTest::newRow("first of a new password") << QStringLiteral("\u03a9mega2024!") << false
-                                                 << "ENCRIPTACION INCOMPLETA"
-                                                 << QStringLiteral(
-                                                        "Asc(SubStr(cString, 1, 1))\nEl carácter "
-                                                        "«\u03a9» no existe en la página de "
-                                                        "códigos Windows-1252.");
-        QTest::newRow("after the real password") << QStringLiteral("tolu4471\u03a9x") << false
-                                                 << "ENCRIPTACION INCOMPLETA"
-                                                 << QStringLiteral(
-                                                        "Asc(SubStr(cString, 9, 1))\nEl carácter "
-                                                        "«\u03a9» no existe en la página de "
-                                                        "códigos Windows-1252.");
+        QTest::newRow("in the middle")
+            << QStringLiteral("ab\u3042cd") << false << "ENCRIPTACION INCOMPLETA" << kInvalido;
+        QTest::newRow("first of a new password")
+            << QStringLiteral("\u03a9mega2024!") << false << "ENCRIPTACION INCOMPLETA" << kInvalido;
+        QTest::newRow("after the real password")
+            << QStringLiteral("tolu4471\u03a9x") << false << "ENCRIPTACION INCOMPLETA" << kInvalido;
         QTest::newRow("a character beyond the basic plane")
-            << QStringLiteral("a\U0001F600") << false << "ENCRIPTACION INCOMPLETA"
-            << QStringLiteral("Asc(SubStr(cString, 2, 1))\nEl carácter «\U0001F600» no existe "
-                              "en la página de códigos Windows-1252.");
-        QTest::newRow("unscrambling") << QStringLiteral("\u0394") << true
-                                      << "DESENCRIPTAR INCOMPLETO"
-                                      << QStringLiteral("Asc(SubStr(cString, 1, 1))\nEl carácter "
-                                                        "«\u0394» no existe en la página de "
-                                                        "códigos Windows-1252.");
+            << QStringLiteral("a\U0001F600") << false << "ENCRIPTACION INCOMPLETA" << kInvalido;
+        QTest::newRow("unscrambling")
+            << QStringLiteral("\u0394") << true << "DESENCRIPTAR INCOMPLETO" << kInvalido;
     }
     void characterOutsideTheCodePage()
     {
