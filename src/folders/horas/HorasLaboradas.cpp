@@ -7,6 +7,9 @@
 #include "gateway/TSQLQuery.h"
 #include "gateway/mdlNomina.h"
 #include "output/report/EncabezadoReporte.h"
+#include "output/report/ReportValue.h"
+
+#include <QHash>
 
 #include <algorithm>
 
@@ -40,6 +43,91 @@ int compara(const QVariant &a, const QVariant &b)
         return x < y ? -1 : (y < x ? 1 : 0);
     }
     return QString::compare(a.toString().trimmed(), b.toString().trimmed());
+}
+
+// The figures a total line adds up.
+const QStringList &columnasSuma()
+{
+    static const QStringList columnas{
+        QStringLiteral("empleados"),           QStringLiteral("dias_trabajados"),
+        QStringLiteral("horas_ordinarias"),    QStringLiteral("horas_extra_dobles"),
+        QStringLiteral("horas_extra_triples"), QStringLiteral("horas_totales"),
+        QStringLiteral("importe_ordinario"),   QStringLiteral("importe_extra"),
+        QStringLiteral("importe_total")};
+    return columnas;
+}
+
+bool entero(const QVariant &v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// a + b in exact decimals, of the kind the provider gave (whole numbers,
+// doubles or text); null adds nothing.
+QVariant suma(const QVariant &a, const QVariant &b)
+{
+    if (a.isNull() || b.isNull())
+        return a.isNull() ? b : a;
+    if (entero(a) && entero(b))
+        return QVariant(a.toLongLong() + b.toLongLong());
+    const Report::Number n =
+        Report::Value::fromVariant(a).toNumber().plus(Report::Value::fromVariant(b).toNumber());
+    if (a.typeId() == QMetaType::QString && n.isExact())
+        return QVariant(n.toString());
+    return QVariant(n.toDouble());
+}
+
+// A value as a key: numbers by value, texts without surrounding blanks.
+QString textoClave(const QVariant &v)
+{
+    if (v.isNull())
+        return QStringLiteral("\x01");
+    if (numerico(v))
+        return Report::Value::fromVariant(v).toNumber().toString();
+    return v.toString().trimmed();
+}
+
+// The totals come from the server split by what the line does not show (the
+// timetable, the kind of labour): one line per key (the company, the group,
+// the cost centre, department and position), its figures added up; a column
+// the merged rows disagree on is left empty.
+RowSet sumaPorLinea(const QStringList &columnas, const RowSet &filas, const QList<int> &claves)
+{
+    QList<int> sumas;
+    for (const QString &c : columnasSuma()) {
+        if (const int i = int(columnas.indexOf(c)); i >= 0)
+            sumas.append(i);
+    }
+    RowSet lineas;
+    QHash<QString, qsizetype> dondeEsta;
+    for (const Row &fila : filas) {
+        QStringList partes;
+        for (const int i : std::as_const(claves))
+            partes.append(textoClave(fila.value(i)));
+        const QString clave = partes.join(QChar(0x1f));
+        const auto it = dondeEsta.constFind(clave);
+        if (it == dondeEsta.constEnd()) {
+            dondeEsta.insert(clave, lineas.size());
+            lineas.append(fila);
+            continue;
+        }
+        Row &linea = lineas[*it];
+        for (int i = 0; i < linea.size(); ++i) {
+            if (sumas.contains(i))
+                linea[i] = suma(linea.at(i), fila.value(i));
+            else if (!claves.contains(i) && compara(linea.at(i), fila.value(i)) != 0)
+                linea[i] = QVariant();
+        }
+    }
+    return lineas;
 }
 
 } // namespace
@@ -206,13 +294,21 @@ Lista lista(const P &p)
     l.columnas = query->FieldNames();
     l.filas = query->allRows();
     query->Close();
-
+    // A total prints a line per cost centre, department and position of each
+    // group, in that order; the detail keeps the chosen order inside a group.
+    QStringList orden = columnasGrupo(p.imprimir, p.reportePor);
+    const bool totales = p.imprimir != P::Imprimir::Detalle;
+    if (totales)
+        orden << QStringLiteral("centro") << QStringLiteral("departamento")
+              << QStringLiteral("puesto");
     QList<int> claves;
-    for (const QString &columna : columnasGrupo(p.imprimir, p.reportePor)) {
-        const int i = l.columnas.indexOf(columna);
-        if (i >= 0)
+    for (const QString &columna : std::as_const(orden)) {
+        const int i = int(l.columnas.indexOf(columna));
+        if (i >= 0 && !claves.contains(i))
             claves.append(i);
     }
+    if (totales)
+        l.filas = sumaPorLinea(l.columnas, l.filas, claves);
     std::stable_sort(l.filas.begin(), l.filas.end(), [&](const Row &x, const Row &y) {
         for (const int i : claves) {
             const int c = compara(x.value(i), y.value(i));

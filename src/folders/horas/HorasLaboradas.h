@@ -77,7 +77,9 @@ QStringList columnasGrupo(P::Imprimir imprimir, P::ReportePor reportePor);
 
 // The procedure's rows as the report reads them: stably sorted by the
 // grouping's columns, so that each group prints once, the chosen order kept
-// inside it.
+// inside it. The totals come one line per cost centre, department and position
+// of each group, in that order: rows the server splits by what the line does
+// not show (the timetable, the kind of labour) are added up into one.
 struct Lista
 {
     QStringList columnas;

@@ -7,6 +7,10 @@
 #include "gateway/TSQLQuery.h"
 #include "gateway/mdlNomina.h"
 #include "output/report/EncabezadoReporte.h"
+#include "output/report/ReportValue.h"
+
+#include <QHash>
+#include <QPair>
 
 namespace HistoricoMovimientosIMSS {
 namespace {
@@ -18,6 +22,34 @@ Gateway::RowSetOrQuery consulta(const P &p, int resultado)
     const Argumentos a = argumentos(p);
     return nomina().obtenHistoricoMovs(p.de, p.a, a.movimiento, a.soloCambiosSueldo, resultado,
                                        a.tipoNomina, a.empleados);
+}
+
+// The days of one column, each employee's once.
+QString diasPorEmpleado(const QStringList &columnas, const RowSet &filas, const QString &columna)
+{
+    const int dias = columnas.indexOf(columna);
+    const int empresa = columnas.indexOf(QStringLiteral("empresa"));
+    const int codigo = columnas.indexOf(QStringLiteral("codigo"));
+    if (dias < 0 || empresa < 0 || codigo < 0)
+        return QString();
+    QHash<QPair<QString, QString>, Report::Number> porEmpleado;
+    for (const Row &fila : filas) {
+        const Report::Value v = Report::Value::fromVariant(fila.value(dias));
+        if (v.isNull())
+            continue;
+        const QPair<QString, QString> clave(fila.value(empresa).toString().trimmed(),
+                                            fila.value(codigo).toString().trimmed());
+        const Report::Number n = v.toNumber();
+        const auto it = porEmpleado.find(clave);
+        if (it == porEmpleado.end())
+            porEmpleado.insert(clave, n);
+        else if (n.compare(*it) > 0)
+            *it = n;
+    }
+    Report::Number total;
+    for (const Report::Number &n : std::as_const(porEmpleado))
+        total = total.plus(n);
+    return total.toString();
 }
 
 } // namespace
@@ -151,6 +183,23 @@ ReportVariables variables(const P &p)
            };
 }
 
+DiasAusentismo diasAusentismo(const QStringList &columnas, const RowSet &filas)
+{
+    return {diasPorEmpleado(columnas, filas, QStringLiteral("faltas")),
+            diasPorEmpleado(columnas, filas, QStringLiteral("incapacidades"))};
+}
+
+ReportVariables variablesAusentismos(const DiasAusentismo &dias)
+{
+    ReportVariables vars;
+    if (!dias.faltas.isEmpty())
+        vars.append({QStringLiteral("REPORTE"), QStringLiteral("Faltas"), dias.faltas});
+    if (!dias.incapacidades.isEmpty())
+        vars.append(
+            {QStringLiteral("REPORTE"), QStringLiteral("Incapacidades"), dias.incapacidades});
+    return vars;
+}
+
 bool imprime(const P &p)
 {
     const Gateway::RowSetOrQuery r = consulta(p, kReporte);
@@ -161,8 +210,11 @@ bool imprime(const P &p)
         MsgStop(mensajeSinDatos(), tituloAtencion());
         return false;
     }
-    const bool shown = GeneraFastReports(plantilla(p), std::nullopt, ReportSource(r.query.get()),
-                                         false, variables(p));
+    ReportVariables vars = variables(p);
+    if (p.detalleAusentismos)
+        vars += variablesAusentismos(diasAusentismo(r.query->FieldNames(), r.query->allRows()));
+    const bool shown =
+        GeneraFastReports(plantilla(p), std::nullopt, ReportSource(r.query.get()), false, vars);
     r.query->Close();
     return shown;
 }

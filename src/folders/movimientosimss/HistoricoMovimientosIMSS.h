@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/RowSet.h"
 #include "folders/movimientosimss/ParametrosHistoricoMovimientosIMSS.h"
 #include "gateway/Gateway.h"
 #include "output/report/GeneraFastReports.h"
@@ -74,6 +75,23 @@ ReportVariables variables(const P &p);
 // "Movimiento: Altas   Tipo de nómina: 01   Empleados: Confianza"; empty with
 // every filter at "all".
 QString filtros(const P &p);
+
+// The days of absence and of sick leave in the period, as the summary of the
+// report with the absences prints them. The procedure gives an employee's days
+// on each of her movements, and the movements come by date, hers not together:
+// each employee (company and code) counts once, with the most her rows give, so
+// that a server that gives the days on one row only adds up the same. As
+// numbers of the templates ("172"); empty when the rows lack the column.
+struct DiasAusentismo
+{
+    QString faltas;
+    QString incapacidades;
+
+    bool operator==(const DiasAusentismo &) const = default;
+};
+DiasAusentismo diasAusentismo(const QStringList &columnas, const RowSet &filas);
+// REPORTE "Faltas" and "Incapacidades" for the summary (none left empty).
+ReportVariables variablesAusentismos(const DiasAusentismo &dias);
 
 // "Imprimir Reporte": asks for the movements and previews them through the
 // template; the no-data message when there are none. A failed query has shown

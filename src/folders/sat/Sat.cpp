@@ -9,12 +9,13 @@
 #include "gateway/TSQLQuery.h"
 #include "gateway/mdlNomina.h"
 #include "output/report/EncabezadoReporte.h"
-#include "output/report/ReportValue.h"
 
 #include <QDir>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QSet>
+
+#include <charconv>
 
 namespace Sat {
 namespace {
@@ -26,15 +27,110 @@ int tipo(const ParametrosSat &p)
     return static_cast<int>(p.movimiento);
 }
 
-std::optional<Report::Decimal> decimal(const QVariant &value)
+// A number as exact decimal digits: (negativo ? -1 : 1) × digitos × 10^-escala.
+struct Exacto
 {
-    if (value.typeId() == QMetaType::QString || value.typeId() == QMetaType::QByteArray)
-        return Report::Decimal::fromText(value.toString().trimmed());
-    bool ok = false;
-    const double number = value.toDouble(&ok);
-    if (!ok || value.isNull())
+    bool negativo = false;
+    QByteArray digitos; // '0'-'9', at least one
+    int escala = 0;     // never negative
+};
+
+// A salary column may be decimal with any scale, float, or text: each is read
+// to the exact value it stands for. A double stands for the shortest decimal
+// that reads back as it (what a float column holds, not its binary tail).
+std::optional<Exacto> exacto(const QVariant &value)
+{
+    if (value.isNull())
         return std::nullopt;
-    return Report::Decimal::fromDouble(number);
+    QString text;
+    switch (value.typeId()) {
+    case QMetaType::QString:
+    case QMetaType::QByteArray:
+        text = value.toString().trimmed();
+        break;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        text = value.toString();
+        break;
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        char buffer[64];
+        const auto [end, error] =
+            value.typeId() == QMetaType::Float
+                ? std::to_chars(buffer, buffer + sizeof buffer, value.value<float>())
+                : std::to_chars(buffer, buffer + sizeof buffer, value.toDouble());
+        if (error != std::errc())
+            return std::nullopt;
+        text = QString::fromLatin1(buffer, end - buffer); // "inf" and "nan" are refused below
+        break;
+    }
+    default:
+        return std::nullopt;
+    }
+    // Plain digits with a sign, a point and a power of ten ("1.5e3"); no
+    // grouping, no blanks inside. Bounded, so that no text makes work.
+    static const QRegularExpression forma(
+        QStringLiteral("^([+-]?)([0-9]*)(?:\\.([0-9]*))?(?:[eE]([+-]?[0-9]{1,3}))?$"));
+    const QRegularExpressionMatch m = forma.match(text);
+    if (!m.hasMatch() || text.size() > 64)
+        return std::nullopt;
+    const QString entero = m.captured(2);
+    const QString fraccion = m.captured(3);
+    if (entero.isEmpty() && fraccion.isEmpty())
+        return std::nullopt;
+    Exacto e;
+    e.negativo = m.captured(1) == QLatin1String("-");
+    e.digitos = (entero + fraccion).toLatin1();
+    e.escala = int(fraccion.size()) - m.captured(4).toInt();
+    if (e.escala < 0) {
+        e.digitos.append(QByteArray(-e.escala, '0'));
+        e.escala = 0;
+    }
+    return e;
+}
+
+QByteArray sinCerosIzquierda(QByteArray digitos)
+{
+    qsizetype i = 0;
+    while (i + 1 < digitos.size() && digitos.at(i) == '0')
+        ++i;
+    return digitos.mid(i);
+}
+
+// digitos × factor, both non-negative.
+QByteArray porEntero(const QByteArray &digitos, int factor)
+{
+    QByteArray r;
+    int acarreo = 0;
+    for (qsizetype i = digitos.size() - 1; i >= 0; --i) {
+        const int v = (digitos.at(i) - '0') * factor + acarreo;
+        r.prepend(char('0' + v % 10));
+        acarreo = v / 10;
+    }
+    for (; acarreo > 0; acarreo /= 10)
+        r.prepend(char('0' + acarreo % 10));
+    return sinCerosIzquierda(r);
+}
+
+// -1, 0, 1 for the magnitudes a × 10^-ea and b × 10^-eb.
+int comparaMagnitud(QByteArray a, int ea, QByteArray b, int eb)
+{
+    if (ea < eb)
+        a.append(QByteArray(eb - ea, '0'));
+    else
+        b.append(QByteArray(ea - eb, '0'));
+    a = sinCerosIzquierda(a);
+    b = sinCerosIzquierda(b);
+    if (a.size() != b.size())
+        return a.size() < b.size() ? -1 : 1;
+    const int c = a.compare(b);
+    return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }
 
 // Writes the file whole or leaves the one there as it was.
@@ -114,16 +210,15 @@ bool rfcValido(const QString &rfc)
 
 QString indicadorIngreso(const QVariant &salarioDiario)
 {
-    const std::optional<Report::Decimal> diario = decimal(salarioDiario);
+    const std::optional<Exacto> diario = exacto(salarioDiario);
     if (!diario)
         return QString();
-    const std::optional<Report::Decimal> anual =
-        diario->times(Report::Decimal::fromUnits(365 * Report::Decimal::One));
-    if (!anual)
-        return QString();
-    return anual->compare(Report::Decimal::fromUnits(400000 * Report::Decimal::One)) >= 0
-               ? QStringLiteral("1")
-               : QStringLiteral("2");
+    // The file carries no amount, only whether the base reaches the limit:
+    // the product is compared exactly, whatever the salary's decimals.
+    const QByteArray anual = porEntero(diario->digitos, 365);
+    const bool llega = !diario->negativo && comparaMagnitud(anual, diario->escala,
+                                                            QByteArrayLiteral("40000000"), 2) >= 0;
+    return llega ? QStringLiteral("1") : QStringLiteral("2");
 }
 
 QString campo(const QVariant &value)

@@ -58,9 +58,11 @@ QString mensajeArchivos();       // "Se generaron los archivos: "
 // date as yymmdd and a three-character check code, upper case, nothing else.
 bool rfcValido(const QString &rfc);
 
-// "1" when the annual base (the integrated daily salary times 365, in exact
-// decimals) is 400,000.00 or more, otherwise "2"; empty when the salary is no
-// number.
+// "1" when the annual base (the integrated daily salary times 365) is
+// 400,000.00 or more, otherwise "2"; empty when the salary is no number. The
+// product is exact whatever the salary's decimals (a decimal column of any
+// scale, a float column as the shortest decimal it holds, or text: digits with
+// a sign, a point and a power of ten).
 QString indicadorIngreso(const QVariant &salarioDiario);
 
 // A value as a field of a record: "|", line breaks and other control

@@ -2,9 +2,10 @@
 // rendered to PDF and read back with pdftotext -layout against the committed
 // text, every line's figures adding up to the grand total to the cent and to
 // the hundredth of an hour, and that total equal to the rows the procedure
-// gives (--csv); the statement in the SQL trace; the checks, the permission and
-// the options. QUELVARO_UPDATE_GOLDEN=1 rewrites the references (look at the
-// PDFs before committing them).
+// gives (--csv); a total's lines each once under their headings; the statement
+// in the SQL trace; the checks, the permission and the options.
+// QUELVARO_UPDATE_GOLDEN=1 rewrites the references (look at the PDFs before
+// committing them).
 
 #include "support/CliRunner.h"
 #include "support/PdfText.h"
@@ -12,6 +13,7 @@
 #include <QDir>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -40,9 +42,10 @@ using Figures = std::array<qint64, 8>;
 
 struct Lines
 {
-    int count = 0;     // lines of the report's body
-    int employees = 0; // employees they stand for
-    Figures sum{};     // their figures added up
+    QStringList repeated; // body lines printed twice under the same headings
+    int count = 0;        // lines of the report's body
+    int employees = 0;    // employees they stand for
+    Figures sum{};        // their figures added up
     int grandEmployees = -1;
     Figures grand{}; // "Total general (N empleados): …"
 };
@@ -50,8 +53,17 @@ struct Lines
 Lines lines(const QString &text, bool detalle)
 {
     static const QString figure = QStringLiteral("\\s+([\\d,]+\\.\\d\\d)");
-    static const QRegularExpression body(QStringLiteral("^\\s*\\d+\\s+\\S.*?(?:\\s(\\d+))?") +
+    static const QRegularExpression body(QStringLiteral("^(\\s*\\d+\\s+\\S.*?)(?:\\s(\\d+))?") +
                                          figure.repeated(8) + QStringLiteral("$"));
+    // The headings a line stands under, outermost first: the company, then
+    // the timetable, the cost centre or position, the department.
+    static const QList<QRegularExpression> headings{
+        QRegularExpression(QStringLiteral("^\\d+\\s+\\S")),
+        QRegularExpression(QStringLiteral("^Horario \\d+")),
+        QRegularExpression(QStringLiteral("^(Centro de costos \\d+|Puesto \\S)")),
+        QRegularExpression(QStringLiteral("^Departamento \\d+"))};
+    QStringList under(headings.size());
+    QSet<QString> seen;
     static const QRegularExpression grand(QStringLiteral("Total general \\((\\d+) empleados?\\):") +
                                           figure.repeated(8) + QStringLiteral("$"));
     Lines l;
@@ -62,9 +74,23 @@ Lines lines(const QString &text, bool detalle)
                 l.grand[i] = hundredths(g.captured(2 + i));
         } else if (const auto m = body.match(line); m.hasMatch()) {
             ++l.count;
-            l.employees += detalle ? 1 : m.captured(1).toInt();
+            l.employees += detalle ? 1 : m.captured(2).toInt();
             for (int i = 0; i < 8; ++i)
-                l.sum[i] += hundredths(m.captured(2 + i));
+                l.sum[i] += hundredths(m.captured(3 + i));
+            const QString key =
+                under.join(QLatin1Char('|')) + QLatin1Char('|') + m.captured(1).simplified();
+            if (seen.contains(key))
+                l.repeated.append(key);
+            seen.insert(key);
+        } else {
+            for (qsizetype h = 0; h < headings.size(); ++h) {
+                if (!headings.at(h).match(line.trimmed()).hasMatch())
+                    continue;
+                under[h] = line.simplified();
+                for (qsizetype k = h + 1; k < under.size(); ++k)
+                    under[k].clear();
+                break;
+            }
         }
     }
     return l;
@@ -214,6 +240,9 @@ private slots:
         QCOMPARE(l.sum, rows.sum);
         QCOMPARE(l.grand, rows.sum);
         QVERIFY(text.contains(QStringLiteral("Periodos del 1 al 6")));
+        // A total prints each cost centre, department and position of a group once.
+        if (imprimir != QLatin1String("detalle"))
+            QCOMPARE(l.repeated, QStringList());
     }
 
     // The rows as the report reads them: the column names, one group after

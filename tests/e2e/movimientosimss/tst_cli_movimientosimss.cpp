@@ -1,12 +1,15 @@
 // quelvaro-cli movimientos-imss on the demo database: both templates rendered
 // to PDF and read back with pdftotext -layout against the committed text, the
-// summary's counts (and the days of absence) checked against the lines; the
+// summary's counts checked against the lines, and its days of absence
+// against the lines (each employee's once) and the stored incidents; the
 // list as CSV, line for line the report's; the statement sent, from the SQL
 // trace; no movements; the permission and the options.
 // QUELVARO_UPDATE_GOLDEN=1 rewrites the references (look at the PDFs first).
 
 #include "support/CliRunner.h"
 #include "support/PdfText.h"
+
+#include "demo/Sqlite.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -33,11 +36,15 @@ void copyTemplates(const CliRunner &cli)
 }
 
 // The movements' lines (a date, the company, the code) by their description,
-// the days of absence and leave at their end with the detail, and the summary.
+// the days of absence and leave at their end with the detail (an employee's
+// days stand on each of her lines: counted once), and the summary.
 struct Lines
 {
     QMap<QString, int> byKind;
     int count = 0;
+    QMap<QString, QPair<int, int>> byEmployee; // "company-code": absences, leave
+    QMap<QString, int> movements;              // lines per employee
+    int unequalDays = 0;
     int faltas = 0;
     int incapacidades = 0;
     QMap<QString, int> summary; // "Movimientos", "Altas", …
@@ -48,7 +55,7 @@ struct Lines
 Lines lines(const QString &text)
 {
     static const QRegularExpression movement(QStringLiteral(
-        "^\\d\\d/\\d\\d/\\d{4}\\s+\\d+\\s+\\d+\\s.*?\\s(Alta|Baja|Reingreso|Modificación de "
+        "^\\d\\d/\\d\\d/\\d{4}\\s+(\\d+)\\s+(\\d+)\\s.*?\\s(Alta|Baja|Reingreso|Modificación de "
         "salario)\\s.*?(?:\\s(\\d+)\\s+(\\d+))?$"));
     static const QRegularExpression count(
         QStringLiteral("(Movimientos|Altas|Bajas|Modificaciones de salario|Reingresos): (\\d+)"));
@@ -58,9 +65,13 @@ Lines lines(const QString &text)
     for (const QString &line : text.split(QLatin1Char('\n'))) {
         if (const auto m = movement.match(line); m.hasMatch()) {
             ++l.count;
-            ++l.byKind[m.captured(1)];
-            l.faltas += m.captured(2).toInt();
-            l.incapacidades += m.captured(3).toInt();
+            ++l.byKind[m.captured(3)];
+            const QString employee = m.captured(1) + QLatin1Char('-') + m.captured(2);
+            const QPair<int, int> days(m.captured(4).toInt(), m.captured(5).toInt());
+            if (l.byEmployee.contains(employee) && l.byEmployee.value(employee) != days)
+                ++l.unequalDays; // an employee's days are the same on each of her lines
+            l.byEmployee.insert(employee, days);
+            ++l.movements[employee];
         } else if (const auto d = days.match(line); d.hasMatch()) {
             l.sumFaltas = d.captured(1).toInt();
             l.sumIncapacidades = d.captured(2).toInt();
@@ -70,7 +81,41 @@ Lines lines(const QString &text)
             l.summary[c.captured(1)] = c.captured(2).toInt();
         }
     }
+    for (const QPair<int, int> &days : std::as_const(l.byEmployee)) {
+        l.faltas += days.first;
+        l.incapacidades += days.second;
+    }
     return l;
+}
+
+// The days of the incidents stored for the employees of a payroll type with a
+// movement between the two dates, that begin between them: absences (108),
+// sick leave (109 to 111).
+QPair<int, int> storedDays(const CliRunner &cli, const QString &de, const QString &a,
+                           const QString &tipo)
+{
+    sqlite3 *raw = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(cli.path(QStringLiteral("quelvaro-demo.db"))).constData(),
+                        &raw, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+        return {-1, -1};
+    const SqliteDb db(raw);
+    const QByteArray sql =
+        QStringLiteral(
+            "SELECT coalesce(sum(CASE WHEN i.concepto = 108 THEN i.dias END), 0), "
+            "coalesce(sum(CASE WHEN i.concepto IN (109, 110, 111) THEN i.dias END), 0) "
+            "FROM incidencias AS i WHERE i.fecha_inicio BETWEEN '%1' AND '%2' "
+            "AND EXISTS (SELECT 1 FROM movimientos_imss AS m JOIN empleados AS e "
+            "ON e.empresa = m.empresa AND e.codigo = m.codigo WHERE m.empresa = i.empresa "
+            "AND m.codigo = i.codigo AND m.fecha BETWEEN '%1' AND '%2' AND e.tipo_nomina = %3)")
+            .arg(de, a, tipo)
+            .toUtf8();
+    sqlite3_stmt *stmt = nullptr;
+    QPair<int, int> days(-1, -1);
+    if (sqlite3_prepare_v2(raw, sql.constData(), -1, &stmt, nullptr) == SQLITE_OK &&
+        sqlite3_step(stmt) == SQLITE_ROW)
+        days = {sqlite3_column_int(stmt, 0), sqlite3_column_int(stmt, 1)};
+    sqlite3_finalize(stmt);
+    return days;
 }
 
 } // namespace
@@ -153,6 +198,53 @@ private slots:
         }
         QVERIFY2(ref.open(QIODevice::ReadOnly), qPrintable(ref.fileName()));
         QCOMPARE(text, QString::fromUtf8(ref.readAll()));
+    }
+
+    // The days of absence in the summary count each employee's once, though
+    // they stand on each of her movements (and hers need not be together, the
+    // lines come by date): the lines' days, and the stored incidents.
+    void ausentismos_data()
+    {
+        QTest::addColumn<QString>("de");
+        QTest::addColumn<QString>("a");
+        QTest::addColumn<QString>("tipo");
+        QTest::newRow("first half, weekly") << "2024-01-01"
+                                            << "2024-06-30"
+                                            << "1";
+        QTest::newRow("2023, fortnightly") << "2023-01-01"
+                                           << "2023-12-31"
+                                           << "4";
+    }
+    void ausentismos()
+    {
+        QFETCH(QString, de);
+        QFETCH(QString, a);
+        QFETCH(QString, tipo);
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+            QSKIP("pdftotext (poppler-utils) is not installed");
+        const QString pdf = m_cli.path(QStringLiteral("ausentismos.pdf"));
+        const CliRun run =
+            m_cli.run(session("todas") + QStringList{"--de", de, "--a", a, "--tipo-nomina", tipo,
+                                                     "--detalle-ausentismos", "--pdf", pdf},
+                      kPassword);
+        QCOMPARE(run.err, QString());
+        QCOMPARE(run.exitCode, 0);
+        const Lines l = lines(pdfTextLimpio(pdf));
+        QCOMPARE(l.unequalDays, 0);
+        // Some employee has more than one movement, with days of absence.
+        int repeated = 0;
+        for (auto it = l.movements.cbegin(); it != l.movements.cend(); ++it) {
+            const QPair<int, int> days = l.byEmployee.value(it.key());
+            if (it.value() > 1 && days.first + days.second > 0)
+                ++repeated;
+        }
+        QVERIFY(repeated > 0);
+
+        QCOMPARE(l.sumFaltas, l.faltas);
+        QCOMPARE(l.sumIncapacidades, l.incapacidades);
+        const QPair<int, int> stored = storedDays(m_cli, de, a, tipo);
+        QCOMPARE(l.sumFaltas, stored.first);
+        QCOMPARE(l.sumIncapacidades, stored.second);
     }
 
     // The list as the grid shows it: the headings, then one line per

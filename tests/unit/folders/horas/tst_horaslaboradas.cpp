@@ -273,8 +273,10 @@ private slots:
     }
 
     // The rows as each template reads them: one run per group, the chosen
-    // order inside it, the figures of the detail and of the totals adding up
-    // to what the payroll lines hold.
+    // order inside it, each line of the totals once (cost centre, department
+    // and position in its group, whatever timetable or labour the server split
+    // it by), the figures of the detail and of the totals adding up to what
+    // the payroll lines hold.
     void grupos_data()
     {
         QTest::addColumn<P>("p");
@@ -307,6 +309,13 @@ private slots:
                 k << row.value(c).toString();
             return k.join(QLatin1Char('|'));
         };
+        QList<int> linea = claves;
+        for (const char *c : {"centro", "departamento", "puesto"})
+            linea << l.columnas.indexOf(QLatin1String(c));
+        QVERIFY(!linea.contains(-1));
+        QSet<QString> lineas;
+        const int horas = l.columnas.indexOf(QStringLiteral("horas_totales"));
+        qint64 horasTotales = 0;
         QSet<QString> vistos;
         qint64 pago = 0;
         int empleados = 0;
@@ -324,7 +333,16 @@ private slots:
                 QVERIFY(l.filas.at(i - 1).value(nombre).toString() <=
                         l.filas.at(i).value(nombre).toString());
             }
+            if (p.imprimir != I::Detalle) {
+                QStringList k;
+                for (const int c : linea)
+                    k << l.filas.at(i).value(c).toString().trimmed();
+                const QString shown = k.join(QLatin1Char('|'));
+                QVERIFY2(!lineas.contains(shown), qPrintable(shown + QStringLiteral(" twice")));
+                lineas.insert(shown);
+            }
             pago += cents(l.filas.at(i).value(total));
+            horasTotales += cents(l.filas.at(i).value(horas));
             empleados += l.filas.at(i).value(cuantos).toInt();
         }
         // The payroll lines the hours come from: days (1) and overtime (5, 6)
@@ -338,6 +356,23 @@ private slots:
             "AND r.nomina = 'ORD' AND l.concepto IN (1, 5, 6)"));
         QCOMPARE(pago, stored.value(0).value(0).toLongLong());
         QCOMPARE(empleados, stored.value(0).value(1).toInt());
+        // Hours: the days paid at the hours of the employee's timetable, and
+        // the overtime hours; in hundredths.
+        const qint64 storedHours =
+            m_session
+                ->storedValue(QStringLiteral(
+                    "SELECT CAST(round(sum(CASE WHEN l.concepto = 1 THEN l.unidades * h.horas_dia "
+                    "ELSE l.unidades END) * 100) AS INTEGER) "
+                    "FROM recibos r JOIN nomina_lineas l ON l.empresa = r.empresa "
+                    "AND l.tipo_nomina = r.tipo_nomina AND l.ayo_operacion = r.ayo_operacion "
+                    "AND l.periodo = r.periodo AND l.nomina = r.nomina AND l.codigo = r.codigo "
+                    "JOIN empleados e ON e.empresa = r.empresa AND e.codigo = r.codigo "
+                    "JOIN horarios h ON h.empresa = e.empresa AND h.horario = e.horario "
+                    "WHERE r.tipo_nomina = 4 AND r.ayo_operacion = 2024 "
+                    "AND r.periodo BETWEEN 1 AND 6 AND r.nomina = 'ORD' "
+                    "AND l.concepto IN (1, 5, 6)"))
+                .toLongLong();
+        QCOMPARE(horasTotales, storedHours);
     }
 
     // The print: the template of the combination previewed once with the

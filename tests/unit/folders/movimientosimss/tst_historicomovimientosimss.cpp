@@ -1,8 +1,8 @@
 // The IMSS movement history's actions on the demo database (movements from
 // 2005 to July 2024 in three companies): the lists' items, the arguments the
 // controls give, the exact statements of the list and of the report, the
-// report's variables and template, no movements, and a query the database
-// refuses.
+// report's variables and template, the days of absence each employee's once,
+// no movements, and a query the database refuses.
 
 #include "support/TestSession.h"
 
@@ -190,6 +190,68 @@ private slots:
                           "ZUNT|Cierre|'31/03/2015'",
                           "REPORTE|Filtros|'" + filtros + "'",
                       }));
+    }
+
+    // The summary's days of absence and sick leave: each employee's once,
+    // whether the server repeats them on each of her movements or gives them on
+    // one, and wherever her rows stand (they come by date).
+    void diasAusentismo_data()
+    {
+        QTest::addColumn<QStringList>("filas"); // company, code, absences, leave
+        QTest::addColumn<QString>("faltas");
+        QTest::addColumn<QString>("incapacidades");
+        QTest::newRow("repeated on each movement, apart")
+            << QStringList{"1,10,2,8", "1,11,1,0", "1,10,2,8"} << "3"
+            << "8";
+        QTest::newRow("on one movement only")
+            << QStringList{"1,10,0,0", "1,11,1,0", "1,10,2,8"} << "3"
+            << "8";
+        QTest::newRow("one code in two companies")
+            << QStringList{"1,10,2,0", "2,10,3,1", "2,10,3,1"} << "5"
+            << "1";
+        QTest::newRow("half days, as text")
+            << QStringList{"1,10,'0.5,'1.5", "1,10,'0.5,'1.5", "3,12,1,0"} << "1.5"
+            << "1.5";
+        QTest::newRow("no days") << QStringList{"1,10,,", "1,10,,"} << "0"
+                                 << "0";
+        QTest::newRow("no rows") << QStringList() << "0"
+                                 << "0";
+    }
+    void diasAusentismo()
+    {
+        QFETCH(QStringList, filas);
+        QFETCH(QString, faltas);
+        QFETCH(QString, incapacidades);
+        const QStringList columnas{"fecha", "codigo", "empresa", "faltas", "incapacidades"};
+        RowSet rows;
+        for (const QString &fila : filas) {
+            const QStringList f = fila.split(QLatin1Char(','));
+            const auto valor = [](const QString &text) {
+                if (text.isEmpty())
+                    return QVariant();
+                return text.startsWith(QLatin1Char('\'')) ? QVariant(text.mid(1))
+                                                          : QVariant(text.toInt());
+            };
+            rows.append(Row{QVariant(QDate(2024, 3, 1)), valor(f.at(1)), valor(f.at(0)),
+                            valor(f.at(2)), valor(f.at(3))});
+        }
+        const H::DiasAusentismo dias = H::diasAusentismo(columnas, rows);
+        QCOMPARE(dias.faltas, faltas);
+        QCOMPARE(dias.incapacidades, incapacidades);
+        QStringList vars;
+        for (const ReportVariable &v : H::variablesAusentismos(dias))
+            vars.append(v.category + QLatin1Char('|') + v.name + QLatin1Char('|') + v.value);
+        QCOMPARE(vars, (QStringList{"REPORTE|Faltas|" + faltas,
+                                    "REPORTE|Incapacidades|" + incapacidades}));
+    }
+    // Rows without the columns give no figures, and no variables.
+    void diasAusentismoSinColumnas()
+    {
+        const RowSet rows{Row{QVariant(1), QVariant(10), QVariant(2)}};
+        const H::DiasAusentismo dias =
+            H::diasAusentismo(QStringList{"empresa", "codigo", "dias"}, rows);
+        QCOMPARE(dias, H::DiasAusentismo());
+        QCOMPARE(H::variablesAusentismos(dias).size(), 0);
     }
 
     // The list: one statement (the result kind is not part of it), and the rows the procedure

@@ -108,12 +108,89 @@ private slots:
         QTest::newRow("zero") << QVariant(0) << "2";
         QTest::newRow("no number") << QVariant(QStringLiteral("abc")) << "";
         QTest::newRow("null") << QVariant() << "";
+        // A column with more decimals (a float, a decimal of six places) is
+        // as exact: 1095.890411 × 365 = 400000.000015, 1095.89041 × 365 =
+        // 399999.99965; the limit itself is 400000 / 365 = 1095.890410958904…
+        QTest::newRow("six decimals above") << QVariant(QStringLiteral("1095.890411")) << "1";
+        QTest::newRow("six decimals below") << QVariant(QStringLiteral("1095.890410")) << "2";
+        QTest::newRow("float above") << QVariant(1095.890411) << "1";
+        QTest::newRow("float below") << QVariant(1095.89041) << "2";
+        QTest::newRow("single float above") << QVariant(1095.8905f) << "1";
+        QTest::newRow("closer than a double, below")
+            << QVariant(QStringLiteral("1095.8904109589041095890410958904")) << "2";
+        QTest::newRow("closer than a double, above")
+            << QVariant(QStringLiteral("1095.8904109589041095890410958905")) << "1";
+        QTest::newRow("half a cent") << QVariant(QStringLiteral("0.005")) << "2";
+        QTest::newRow("negative") << QVariant(QStringLiteral("-1.23456")) << "2";
+        QTest::newRow("negative, large") << QVariant(QStringLiteral("-1095.90")) << "2";
+        QTest::newRow("plus sign") << QVariant(QStringLiteral("+1095.90")) << "1";
+        QTest::newRow("no leading digit") << QVariant(QStringLiteral(".5")) << "2";
+        QTest::newRow("power of ten") << QVariant(QStringLiteral("1e3")) << "2";
+        QTest::newRow("power of ten above") << QVariant(QStringLiteral("1.0959E3")) << "1";
+        QTest::newRow("negative power of ten") << QVariant(QStringLiteral("10959e-1")) << "1";
+        QTest::newRow("integer") << QVariant(qlonglong(1096)) << "1";
+        QTest::newRow("a comma") << QVariant(QStringLiteral("1095,90")) << "";
+        QTest::newRow("grouping") << QVariant(QStringLiteral("1,095.90")) << "";
+        QTest::newRow("two points") << QVariant(QStringLiteral("1.2.3")) << "";
+        QTest::newRow("blank inside") << QVariant(QStringLiteral("1 095.90")) << "";
+        QTest::newRow("a point alone") << QVariant(QStringLiteral(".")) << "";
+        QTest::newRow("a sign alone") << QVariant(QStringLiteral("-")) << "";
+        QTest::newRow("no exponent") << QVariant(QStringLiteral("1e")) << "";
+        QTest::newRow("empty text") << QVariant(QString()) << "";
+        QTest::newRow("infinity as text") << QVariant(QStringLiteral("inf")) << "";
+        QTest::newRow("infinity") << QVariant(qInf()) << "";
+        QTest::newRow("not a number") << QVariant(qQNaN()) << "";
+        QTest::newRow("a date") << QVariant(QDate(2024, 6, 30)) << "";
+        QTest::newRow("a truth value") << QVariant(true) << "";
     }
     void indicador()
     {
         QFETCH(QVariant, salario);
         QFETCH(QString, indicador);
         QCOMPARE(Sat::indicadorIngreso(salario), indicador);
+    }
+
+    // A company whose salaries carry more than four decimals gets its file;
+    // text that is no number still leaves it without one, and says why.
+    void archivoDecimales_data()
+    {
+        QTest::addColumn<QVariantList>("salarios");
+        QTest::addColumn<QString>("contenido"); // the indicators, or the error
+        QTest::newRow("six decimals and a float")
+            << QVariantList{QStringLiteral("1095.890411"), 1095.89041, QStringLiteral("250.5")}
+            << "1,2,2";
+        QTest::newRow("text that is no number")
+            << QVariantList{QStringLiteral("1095.890411"), QStringLiteral("1O95.90")}
+            << "El salario diario integrado del empleado 2 («1O95.90») no es un importe.";
+    }
+    void archivoDecimales()
+    {
+        QFETCH(QVariantList, salarios);
+        QFETCH(QString, contenido);
+        RowSet rows;
+        QByteArray esperado;
+        const QStringList indicadores = contenido.split(QLatin1Char(','));
+        for (qsizetype i = 0; i < salarios.size(); ++i) {
+            Row row(13);
+            row[Sat::Codigo] = int(i + 1);
+            row[Sat::Curp] = QStringLiteral("HEOS830104MGTRRS06");
+            row[Sat::Paterno] = QStringLiteral("Herrera");
+            row[Sat::Materno] = QStringLiteral("Ortega");
+            row[Sat::Nombres] = QStringLiteral("Susana");
+            row[Sat::FechaAlta] = QStringLiteral("04/01/2010");
+            row[Sat::SalarioIntegrado] = salarios.at(i);
+            rows.append(row);
+            esperado += "HEOS830104MGTRRS06|Herrera|Ortega|Susana|04/01/2010|" +
+                        indicadores.value(i).toLatin1() + "|CVB050314K22\r\n";
+        }
+        const Result<QByteArray> r = Sat::contenidoArchivo(rows, QStringLiteral("CVB050314K22"));
+        if (indicadores.size() == salarios.size()) {
+            QVERIFY(bool(r));
+            QCOMPARE(*r, esperado);
+        } else {
+            QVERIFY(!r);
+            QCOMPARE(r.error().message, contenido);
+        }
     }
 
     void registro_data()
