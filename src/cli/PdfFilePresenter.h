@@ -7,7 +7,8 @@
 namespace Cli {
 
 // For a verb's --pdf: writes the report an action would preview to the file
-// asked for; what the template reader noticed goes to standard error. written()
+// asked for; the template's faults ("error: …") go to standard error, and the
+// reader's notes ("nota: …") too when QUELVARO_NOTAS=1. written()
 // is true only when the file was written whole from a template without faults.
 class PdfFilePresenter : public ReportPresenter
 {
