@@ -145,10 +145,9 @@ int verbReportes(const QStringList &args)
     if (!tn)
         return 2;
     p.tipoNomina = *tn;
-    const QStringList periodos =
-        periodo.isEmpty() && lee(Reportes::Lista::Periodos)
-            ? Reportes::itemsPeriodos(p.tipoNomina, p.ayo, 0)
-            : QStringList();
+    const QStringList periodos = periodo.isEmpty() && lee(Reportes::Lista::Periodos)
+                                     ? Reportes::itemsPeriodos(p.tipoNomina, p.ayo, 0)
+                                     : QStringList();
     const auto pe = listValue(QStringLiteral("--periodo"), periodo, periodos);
     const auto pf = listValue(QStringLiteral("--periodo-final"),
                               periodo2.isEmpty() ? periodo : periodo2, periodos);

@@ -120,7 +120,8 @@ private slots:
         QString block;
         static const QRegularExpression zeros(QStringLiteral("^\\s*0(\\s+0)+\\s*$"));
         for (const QString &line : lines) {
-            if (line.startsWith(QLatin1String("ACCESOS")) || line.startsWith(QLatin1String("LOS 10")))
+            if (line.startsWith(QLatin1String("ACCESOS")) ||
+                line.startsWith(QLatin1String("LOS 10")))
                 block = line.simplified();
             else if (line.startsWith(QLatin1String("RECURSOS")) ||
                      line.startsWith(QLatin1String("HABILIDAD")))
@@ -135,11 +136,11 @@ private slots:
             if (line.startsWith(QLatin1String("Total")))
                 block.clear();
         }
-        QCOMPARE(sinDatos, (QStringList{
-                               "ACCESOS DE LOS USUARIOS", "LOS 10 USUARIOS MÁS ACTIVOS DE NÓMINA",
-                               "LOS 10 USUARIOS MÁS ACTIVOS DE HABILIDAD Y ADIESTRAMIENTO",
-                               "LOS 10 USUARIOS MÁS ACTIVOS DE USUARIOS",
-                               "LOS 10 USUARIOS MÁS ACTIVOS DE RECURSOS HUMANOS"}));
+        QCOMPARE(sinDatos,
+                 (QStringList{"ACCESOS DE LOS USUARIOS", "LOS 10 USUARIOS MÁS ACTIVOS DE NÓMINA",
+                              "LOS 10 USUARIOS MÁS ACTIVOS DE HABILIDAD Y ADIESTRAMIENTO",
+                              "LOS 10 USUARIOS MÁS ACTIVOS DE USUARIOS",
+                              "LOS 10 USUARIOS MÁS ACTIVOS DE RECURSOS HUMANOS"}));
     }
 
     // The usage lists the verb and says who may run it.

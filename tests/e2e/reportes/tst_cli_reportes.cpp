@@ -218,8 +218,8 @@ private slots:
         QTest::addColumn<QStringList>("options");
         QTest::addColumn<QString>("lists"); // each list's statement and its report number
         QTest::newRow("4 empleados: none")
-            << QStringList{"--reporte", "4", "--del", "2024-01-01", "--al", "2024-03-31", "--pdf",
-                           "l.pdf"}
+            << QStringList{"--reporte", "4",          "--del", "2024-01-01",
+                           "--al",      "2024-03-31", "--pdf", "l.pdf"}
             << "";
         QTest::newRow("8 tiempo extra anual: the years")
             << QStringList{"--reporte", "8", "--pdf", "l.pdf"} << "años(0)";
@@ -230,12 +230,11 @@ private slots:
         QTest::newRow("1 ausentismos: no months")
             << QStringList{"--reporte", "1", "--pdf", "l.pdf"} << "años(0) tipos(0) periodos(0)";
         QTest::newRow("1 with every value given: none")
-            << QStringList{"--reporte", "1", "--ayo", "2024", "--tipo-nomina", "1", "--periodo",
-                           "7", "--pdf", "l.pdf"}
+            << QStringList{"--reporte", "1",         "--ayo", "2024",  "--tipo-nomina",
+                           "1",         "--periodo", "7",     "--pdf", "l.pdf"}
             << "";
-        QTest::newRow("2 poliza: the four")
-            << QStringList{"--reporte", "2", "--pdf", "l.pdf"}
-            << "años(0) tipos(0) periodos(0) meses(0)";
+        QTest::newRow("2 poliza: the four") << QStringList{"--reporte", "2", "--pdf", "l.pdf"}
+                                            << "años(0) tipos(0) periodos(0) meses(0)";
     }
     void listas()
     {
@@ -250,10 +249,11 @@ private slots:
         QVERIFY(file.open(QIODevice::ReadOnly));
         static const QRegularExpression list(
             QStringLiteral("exec Obten_Quelvaro(Años|Tiposnom|Periodos|Meses)Reportes .*,(\\d+)$"));
-        const QHash<QString, QString> names{{QStringLiteral("Años"), QStringLiteral("años")},
-                                            {QStringLiteral("Tiposnom"), QStringLiteral("tipos")},
-                                            {QStringLiteral("Periodos"), QStringLiteral("periodos")},
-                                            {QStringLiteral("Meses"), QStringLiteral("meses")}};
+        const QHash<QString, QString> names{
+            {QStringLiteral("Años"), QStringLiteral("años")},
+            {QStringLiteral("Tiposnom"), QStringLiteral("tipos")},
+            {QStringLiteral("Periodos"), QStringLiteral("periodos")},
+            {QStringLiteral("Meses"), QStringLiteral("meses")}};
         QStringList found;
         for (const QString &line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
             const QRegularExpressionMatch m = list.match(line);

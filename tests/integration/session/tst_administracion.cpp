@@ -228,10 +228,9 @@ private slots:
         // The count the server confirmed.
         const QString done =
             kTitle + QStringLiteral(": El servidor confirmó el nuevo password de 2 empleados.");
-        QTest::newRow("typed twice")
-            << "clave2024"
-            << " clave2024 " << false << QList<bool>{true} << QStringList{question, done}
-            << "scrambled";
+        QTest::newRow("typed twice") << "clave2024"
+                                     << " clave2024 " << false << QList<bool>{true}
+                                     << QStringList{question, done} << "scrambled";
         QTest::newRow("the RFC, edits ignored")
             << ""
             << "" << true << QList<bool>{true} << QStringList{question, done} << "Null";

@@ -261,8 +261,8 @@ private slots:
         QTest::addColumn<QList<int>>("companies");
         QTest::addColumn<QList<int>>("changed"); // the companies whose 1001 changes
         QTest::newRow("one company") << QList<int>{2} << QList<int>{2};
-        QTest::newRow("three companies: each one's 1001") << QList<int>{1, 2, 3}
-                                                          << QList<int>{1, 2, 3};
+        QTest::newRow("three companies: each one's 1001")
+            << QList<int>{1, 2, 3} << QList<int>{1, 2, 3};
     }
     void procedureTakesPlainCodes()
     {
