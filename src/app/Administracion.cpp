@@ -1,5 +1,7 @@
 #include "app/Administracion.h"
 
+#include "app/Sesion.h"
+#include "app/mdlEmpresa.h"
 #include "app/mdlEncrypta.h"
 #include "core/AppData.h"
 #include "core/Messages.h"
@@ -9,6 +11,8 @@
 #include "gateway/mdlData.h"
 #include "gateway/mdlNomina.h"
 #include "output/report/GeneraFastReports.h"
+
+#include <algorithm>
 
 namespace Administracion {
 
@@ -126,6 +130,122 @@ bool guardaOpciones(bool deTodas, bool zunt)
     return true;
 }
 
+namespace {
+
+// The companies' employees of one statement: a company and its plain codes.
+struct Grupo
+{
+    QString empresa;
+    QStringList codigos;
+};
+
+// The session's company while only one is chosen; empty with several.
+QString empresaUnica()
+{
+    bool esNumero = false;
+    const qlonglong empresa =
+        appData().oEmpresa.value_or(QString()).trimmed().toLongLong(&esNumero);
+    return esNumero && empresa != 0 ? QString::number(empresa) : QString();
+}
+
+// "1:1001,3:1002,1:1004" by company, in the order of each company's first
+// employee; nothing (after a stop box) when an item names no employee.
+std::optional<QList<Grupo>> porEmpresa(const QString &codigos)
+{
+    const QString unica = empresaUnica();
+    QList<Grupo> grupos;
+    for (const QString &item : codigos.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        if (item.trimmed().isEmpty())
+            continue;
+        const QStringList partes = item.split(QLatin1Char(':'));
+        bool okEmpresa = partes.size() == 1 && !unica.isEmpty();
+        bool okCodigo = false;
+        const qlonglong empresa =
+            partes.size() == 2 ? partes.at(0).trimmed().toLongLong(&okEmpresa) : unica.toLongLong();
+        const qlonglong codigo = partes.constLast().trimmed().toLongLong(&okCodigo);
+        if (partes.size() > 2 || !okEmpresa || !okCodigo || empresa <= 0 || codigo < 0) {
+            MsgStop(QStringLiteral("«%1» no es un empleado EMPRESA:CODIGO.").arg(item.trimmed()),
+                    kTitle);
+            return std::nullopt;
+        }
+        const QString nombre = QString::number(empresa);
+        auto grupo = std::find_if(grupos.begin(), grupos.end(),
+                                  [&nombre](const Grupo &g) { return g.empresa == nombre; });
+        if (grupo == grupos.end())
+            grupo = grupos.insert(grupos.end(), Grupo{nombre, {}});
+        grupo->codigos.append(QString::number(codigo));
+    }
+    return grupos;
+}
+
+// One company's codes in one statement, under a key that names that company
+// alone: the procedure changes a code in every company of its key. The
+// server's count of rows changed (-1 when it does not say), or nothing when a
+// statement failed.
+std::optional<qint64> asignaEnEmpresa(const Grupo &grupo, const QString &valor)
+{
+    const mdlData &datos = *appData().oData;
+    const QString codigos = grupo.codigos.join(QLatin1Char(','));
+    qint64 cambiados = -1;
+    if (grupo.empresa == empresaUnica()) {
+        if (!datos.ModificaAdminDrelmoPassword(codigos, valor, QString(), &cambiados))
+            return std::nullopt;
+        return cambiados;
+    }
+    const mdlEmpresa empresas;
+    const QString llave = Sesion::sorteaLlave();
+    const bool hecho = empresas.seleccionaSoloEmpresa(llave, grupo.empresa) &&
+                       datos.ModificaAdminDrelmoPassword(codigos, valor, llave, &cambiados);
+    // Forgotten whatever happened: a key left behind would be another
+    // session's selection the day it draws the same number.
+    empresas.eliminaSeleccion(llave);
+    if (!hecho)
+        return std::nullopt;
+    return cambiados;
+}
+
+} // namespace
+
+Confirmados asignaEnEmpresas(const QString &codigos, const QString &valor)
+{
+    Confirmados c;
+    const std::optional<QList<Grupo>> grupos = porEmpresa(codigos);
+    if (!grupos || !appData().oData) {
+        c.fallo = true;
+        return c;
+    }
+    for (const Grupo &grupo : *grupos)
+        c.pedidos += grupo.codigos.size();
+    for (const Grupo &grupo : *grupos) {
+        const std::optional<qint64> cambiados = asignaEnEmpresa(grupo, valor);
+        if (!cambiados) {
+            c.fallo = true;
+            break;
+        }
+        if (*cambiados < 0)
+            c.sinCuenta = true;
+        else
+            c.cambiados += *cambiados;
+    }
+    return c;
+}
+
+QString mensajeConfirmados(const Confirmados &c)
+{
+    if (c.completo())
+        return c.pedidos == 1
+                   ? QStringLiteral("El servidor confirmó el nuevo password de 1 empleado.")
+                   : QStringLiteral("El servidor confirmó el nuevo password de %1 empleados.")
+                         .arg(c.pedidos);
+    QString texto = QStringLiteral("No se asignó el password a todos los empleados: el servidor "
+                                   "confirmó %1 de %2.")
+                        .arg(c.cambiados)
+                        .arg(c.pedidos);
+    if (c.sinCuenta)
+        texto += QStringLiteral(" En alguna empresa no informó a cuántos empleados lo asignó.");
+    return texto;
+}
+
 bool asignaPassword(const QString &codigos, const QString &nuevo, const QString &confirmar,
                     bool usarRFC)
 {
@@ -155,7 +275,16 @@ bool asignaPassword(const QString &codigos, const QString &nuevo, const QString 
         return false;
     if (!MsgYesNo(QStringLiteral("¿Desea cambiar el password?"), QStringLiteral("Atención!")))
         return false;
-    return appData().oData && appData().oData->ModificaAdminDrelmoPassword(codigos, *value);
+    const Confirmados confirmados = asignaEnEmpresas(codigos, *value);
+    // An employee that names none has had its box; nothing was sent.
+    if (confirmados.pedidos == 0)
+        return false;
+    if (confirmados.completo()) {
+        MsgInfo(mensajeConfirmados(confirmados), kTitle);
+        return true;
+    }
+    MsgStop(mensajeConfirmados(confirmados), kTitle);
+    return false;
 }
 
 QString passwordAleatorio()
@@ -185,9 +314,24 @@ PasswordsAsignados asignaPasswordsAleatorios(const QString &codigos)
         const QString clave = (appData().Encrypt ? appData().Encrypt->Encryptedstring(password)
                                                  : mdlEncrypta().Encryptedstring(password))
                                   .value_or(QString());
-        if (clave.isEmpty() || !appData().oData->ModificaAdminDrelmoPassword(empleado, clave))
+        if (clave.isEmpty())
             return asignados;
+        const Confirmados c = asignaEnEmpresas(empleado, clave);
+        if (c.fallo)
+            return asignados;
+        // Said to have changed nobody: that password is in force nowhere.
+        if (!c.sinCuenta && c.cambiados == 0) {
+            asignados.problema =
+                QStringLiteral("El servidor no asignó el password de %1.").arg(empleado);
+            return asignados;
+        }
         asignados.lineas.append(empleado + QStringLiteral(": ") + password);
+        // Perhaps in force: shown, so that it is not lost, but not counted as done.
+        if (c.sinCuenta) {
+            asignados.problema =
+                QStringLiteral("El servidor no informó si asignó el password de %1.").arg(empleado);
+            return asignados;
+        }
     }
     asignados.completo = true;
     return asignados;
@@ -204,6 +348,8 @@ bool asignaPasswordAleatorio(const QString &codigos)
         MsgInfo(QStringLiteral("Anote los nuevos password; no se volverán a mostrar:\r") +
                     asignados.lineas.join(QLatin1Char('\r')),
                 kTitle);
+    if (!asignados.problema.isEmpty())
+        MsgStop(asignados.problema, kTitle);
     return asignados.completo;
 }
 

@@ -51,9 +51,32 @@ bool guardaOpciones(bool deTodas, bool zunt);
 
 // ---- New password of employees' self-service accounts ---------------------------------
 
+// What the server confirmed of one password assignment.
+struct Confirmados
+{
+    qint64 pedidos = 0;     // employees named
+    qint64 cambiados = 0;   // employees the server says it changed
+    bool sinCuenta = false; // some statement came back without saying how many
+    bool fallo = false;     // a statement failed or was refused (its box was shown)
+    bool completo() const { return !fallo && !sinCuenta && cambiados == pedidos; }
+};
+
+// Each employee of codigos ("1:1001,3:1002"; a code alone, "1001", only while
+// one company is chosen) gets valor (scrambled, or "Null" for his RFC). The
+// procedure takes plain codes and changes them in every company of the key it
+// is given, so each company's codes go in a statement of their own, under a
+// key that names that company alone (the session's when it is the one chosen).
+// Stops at the first failure.
+Confirmados asignaEnEmpresas(const QString &codigos, const QString &valor);
+// What the assignment came to, in the words the page and the command show: the
+// count the server confirmed, or what it did not confirm.
+QString mensajeConfirmados(const Confirmados &c);
+
 // "Aceptar": the new password and its confirmation (not checked when the RFC is
 // to be the password), a question, then each employee of codigos gets the
-// password scrambled, or his RFC ("Null"). True when done (the form then closes).
+// password scrambled, or his RFC ("Null") through asignaEnEmpresas; the count
+// the server confirmed is shown (an information box), or what it did not
+// confirm (a stop box). True when every one was confirmed (the form then closes).
 bool asignaPassword(const QString &codigos, const QString &nuevo, const QString &confirmar,
                     bool usarRFC);
 
@@ -63,11 +86,13 @@ QString passwordAleatorio();
 
 // Each employee of codigos (items separated by commas, "1:1001,3:1002") gets a
 // random password of his own, sent scrambled, one statement each, stopping at the
-// first that fails. The passwords go back to the caller only, to be shown once.
+// first that fails or that the server does not say it changed. The passwords go
+// back to the caller only, to be shown once.
 struct PasswordsAsignados
 {
     QStringList lineas;    // "1:1001: Ab3kP9xqRt" for each employee assigned, in order
-    bool completo = false; // every employee was assigned
+    bool completo = false; // every employee was assigned, as the server confirmed
+    QString problema;      // why not, when the server did not confirm one
 };
 PasswordsAsignados asignaPasswordsAleatorios(const QString &codigos);
 

@@ -43,3 +43,18 @@ QVariant mdlEmpresa::obtenDatosEmpresaRecibo(const QString &empresa, const QStri
         return QString();
     return rows.first().first();
 }
+
+bool mdlEmpresa::seleccionaSoloEmpresa(const QString &llave, const QString &empresa) const
+{
+    return eliminaSeleccion(llave) &&
+           Gateway::command(
+               StatementBuilder(" exec QuelvaroInsertaEmpresasSeleccionadas {key},{empresa}")
+                   .key(llave)
+                   .arg("empresa", empresa));
+}
+
+bool mdlEmpresa::eliminaSeleccion(const QString &llave) const
+{
+    return Gateway::command(
+        StatementBuilder(" exec QuelvaroBorraEmpresasSeleccionadas {key}").key(llave));
+}

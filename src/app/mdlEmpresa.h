@@ -26,4 +26,10 @@ public:
     // valor "1" the name, "2" the employer registration, "3" the RFC; "" when
     // there is no such company.
     QVariant obtenDatosEmpresaRecibo(const QString &empresa, const QString &valor) const;
+
+    // A selection of one company under a key of its own, beside the session's
+    // (a statement that must reach that company alone), and its removal. False
+    // when the statement failed (its box has been shown).
+    bool seleccionaSoloEmpresa(const QString &llave, const QString &empresa) const;
+    bool eliminaSeleccion(const QString &llave) const;
 };

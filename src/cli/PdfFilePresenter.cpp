@@ -21,8 +21,15 @@ void PdfFilePresenter::preview(frReportManager &report)
     // Prepared first: what the layout found is known before anything is written,
     // and a report that does not fit its template leaves no file.
     const bool prepared = report.isPrepared() || report.PrepareReport();
-    for (const QString &line : report.loadLog().lines())
-        err() << line << Qt::endl;
+    // A fault of the template is always said; a note (a data set a report did
+    // not get because it had no rows, an object the engine skips) only when
+    // asked for, since an ordinary run is not to look like a faulty one.
+    const bool notas = qEnvironmentVariableIntValue("QUELVARO_NOTAS") != 0;
+    const QStringList lines = report.loadLog().lines();
+    for (int i = 0; i < lines.size(); ++i) {
+        if (notas || report.loadLog().entries().at(i).severity == Report::LogEntry::Severity::Error)
+            err() << lines.at(i) << Qt::endl;
+    }
     if (prepared && report.loadLog().hasErrors()) {
         MsgStop(pdfNoEscrito(m_path));
         return;

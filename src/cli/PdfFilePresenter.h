@@ -11,7 +11,8 @@ namespace Cli {
 QString pdfNoEscrito(const QString &path);
 
 // For a verb's --pdf: writes the report an action would preview to the file
-// asked for; what the template reader noticed goes to standard error. written()
+// asked for; the template's faults ("error: …") go to standard error, and the
+// reader's notes ("nota: …") too when QUELVARO_NOTAS=1. written()
 // is true only when the file was written whole from a template without faults.
 class PdfFilePresenter : public ReportPresenter
 {

@@ -1,6 +1,7 @@
 #include "gateway/mdlData.h"
 
 #include "core/AppData.h"
+#include "gateway/TAdoDataSource.h"
 #include "gateway/TSQLQuery.h"
 
 // --- self-service site --------------------------------------------------------------------
@@ -28,43 +29,32 @@ Gateway::Rows mdlData::ObtenAdminDrelmoEmpleadosActivos(const QVariant &nFiltro)
             .arg("filtro", nFiltro));
 }
 
-namespace {
-
-// The employees come as "empresa:codigo", since codes repeat across companies.
-// With one company chosen the server gets the codes alone ("1001,1004"), as
-// every version of its procedure takes them; with several each code keeps its
-// company, which the procedure must tell apart.
-QString codigosParaServidor(const QString &cCodigos)
-{
-    const QString unica = appData().oEmpresa.value_or(QString()).trimmed();
-    bool esNumero = false;
-    const qlonglong empresa = unica.toLongLong(&esNumero);
-    if (!esNumero || empresa == 0)
-        return cCodigos;
-    QStringList codigos;
-    for (const QString &uno : cCodigos.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-        const QStringList partes = uno.split(QLatin1Char(':'));
-        if (partes.size() != 2 || partes.at(0).trimmed().toLongLong() != empresa)
-            return cCodigos;
-        codigos.append(partes.at(1).trimmed());
-    }
-    return codigos.join(QLatin1Char(','));
-}
-
-} // namespace
-
 bool mdlData::ModificaAdminDrelmoPassword(const QString &cCodigos, const QString &cNewPwd) const
 {
+    return ModificaAdminDrelmoPassword(cCodigos, cNewPwd, QString(), nullptr);
+}
+
+bool mdlData::ModificaAdminDrelmoPassword(const QString &cCodigos, const QString &cNewPwd,
+                                          const QString &llave, qint64 *cambiados) const
+{
+    if (cambiados)
+        *cambiados = -1;
     StatementBuilder builder(QStringLiteral(
         "exec dbo.ModificaAdminDrelmoPassword '{codigos:trim}','{password:trim}',{key:trim}"));
-    builder.arg("codigos", codigosParaServidor(cCodigos));
+    builder.arg("codigos", cCodigos);
+    if (!llave.isEmpty())
+        builder.key(llave);
     // "Null" is a request, not a password; a scrambled password is as good as
     // the password itself, so it is never written out.
     if (cNewPwd.trimmed() == QLatin1String("Null"))
         builder.arg("password", cNewPwd);
     else
         builder.secret("password", cNewPwd);
-    return Gateway::command(builder);
+    if (!Gateway::command(builder))
+        return false;
+    if (cambiados && appData().oAdo)
+        *cambiados = appData().oAdo->nRecordsAffected;
+    return true;
 }
 
 mdlData::Query mdlData::ObtenAdminDrelmoEmpleadosAccesos(const QString &dInicio,

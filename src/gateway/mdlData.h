@@ -39,13 +39,18 @@ public:
     // nFiltro 1 employed, 2 left, 3 all. 1 company, 2 code, 3 name, 4 '' (the
     // mark's column), 5 selection flag "S" or "N".
     Gateway::Rows ObtenAdminDrelmoEmpleadosActivos(const QVariant &nFiltro) const;
-    // cCodigos: the employees joined by commas, each "empresa:codigo"
-    // ("1:105,3:2231"; sent as the codes alone, "105,2231", while one company
-    // is chosen), or bare codes as they are; cNewPwd: the new
-    // password already scrambled, or "Null" for each employee's RFC. The
-    // password never appears in the trace or in an error box. False when the
-    // statement failed (its error box has been shown).
+    // cCodigos: the employee codes joined by commas, "105,2231"; the procedure
+    // changes the employees with those codes in every company chosen under the
+    // key. cNewPwd: the new password already scrambled, or "Null" for each
+    // employee's RFC. The password never appears in the trace or in an error
+    // box. False when the statement failed (its error box has been shown).
     bool ModificaAdminDrelmoPassword(const QString &cCodigos, const QString &cNewPwd) const;
+    // The same under another key than the session's (empty: the session's),
+    // one naming a single company so that a code cannot be another company's
+    // employee; cambiados, when given, gets the rows the server says the
+    // statement changed (-1 when it does not say).
+    bool ModificaAdminDrelmoPassword(const QString &cCodigos, const QString &cNewPwd,
+                                     const QString &llave, qint64 *cambiados) const;
     // Dates as yyyymmdd texts.
     Query ObtenAdminDrelmoEmpleadosAccesos(const QString &dInicio, const QString &dTermino) const;
 

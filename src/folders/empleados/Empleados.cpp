@@ -116,11 +116,15 @@ bool revisaSeleccion(const QString &codigos)
     return false;
 }
 
-bool asignaRFC(const QString &codigos)
+Administracion::Confirmados asignaRFC(const QString &codigos)
 {
+    if (codigos.isEmpty()) {
+        Administracion::Confirmados nada;
+        nada.fallo = true;
+        return nada;
+    }
     // "Null" asks the server for each employee's RFC as his password.
-    return !codigos.isEmpty() && appData().oData &&
-           appData().oData->ModificaAdminDrelmoPassword(codigos, QStringLiteral("Null"));
+    return Administracion::asignaEnEmpresas(codigos, QStringLiteral("Null"));
 }
 
 } // namespace Empleados

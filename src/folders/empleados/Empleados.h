@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/Administracion.h"
 #include "core/RowSet.h"
 #include "folders/empleados/ParametrosEmpleados.h"
 #include "gateway/Gateway.h"
@@ -57,7 +58,8 @@ QString marca(RowSet &filas, const QStringList &empleados);
 bool revisaSeleccion(const QString &codigos);
 
 // Each employee of codigos gets his RFC as password (the self-service portal
-// expects it); no question is asked. False when the statement failed.
-bool asignaRFC(const QString &codigos);
+// expects it), one statement per company; no question is asked. What the
+// server confirmed (Administracion::asignaEnEmpresas).
+Administracion::Confirmados asignaRFC(const QString &codigos);
 
 } // namespace Empleados

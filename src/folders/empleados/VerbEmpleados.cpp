@@ -87,10 +87,15 @@ int verbEmpleados(const QStringList &args)
     if (!Empleados::revisaSeleccion(codigos))
         return 1;
     if (*clave == 0) {
-        if (!Empleados::asignaRFC(codigos))
+        const Administracion::Confirmados confirmados = Empleados::asignaRFC(codigos);
+        if (!confirmados.completo()) {
+            if (confirmados.pedidos > 0)
+                Cli::err() << Administracion::mensajeConfirmados(confirmados) << Qt::endl;
             return 1;
+        }
         for (const QString &empleado : codigos.split(QLatin1Char(',')))
             Cli::out() << empleado << QStringLiteral(": RFC") << '\n';
+        Cli::out() << Administracion::mensajeConfirmados(confirmados) << '\n';
         return 0;
     }
     // Printed once, here; whoever runs the command hands them on.
@@ -99,6 +104,8 @@ int verbEmpleados(const QStringList &args)
     for (const QString &linea : asignados.lineas)
         Cli::out() << linea << '\n';
     if (!asignados.completo) {
+        if (!asignados.problema.isEmpty())
+            Cli::err() << asignados.problema << Qt::endl;
         Cli::err() << QStringLiteral("No se asignó el password a todos los empleados: los "
                                      "asignados son los de la salida.")
                    << Qt::endl;

@@ -212,8 +212,6 @@ void TFldReportes::ParamsReports(int n)
         return;
 
     const Reportes::Controles &c = Reportes::controles(n);
-    // The lists of this report are asked for with its number.
-    m_nReport = n;
     if (c.fija == Reportes::TipoReporteFijo::General)
         m_oCombobox2->setCurrentIndex(0);
     else if (c.fija == Reportes::TipoReporteFijo::PorDepartamentos)
@@ -250,6 +248,10 @@ void TFldReportes::ParamsReports(int n)
             break;
         }
     }
+    // Set up under the number 0, as the server's procedures have always been
+    // asked while a report's lists are filled; a later change of year or
+    // payroll type asks with the report's own number.
+    m_nReport = n;
 }
 
 void TFldReportes::Listbox1Change()

@@ -1,9 +1,10 @@
 // nomina-reportes: the payroll reports folder without its page. --reporte
 // chooses the report as the page's list does; one option per control the
 // report uses, with the page's defaults (the first year, payroll type, period
-// and month the lists offer for that report); the same actions check and
-// produce the report (to a PDF) or the spreadsheet. Needs --usuario with the
-// permission of the "Reportes Varios" button (D1) and --empresas.
+// and month the lists offer; only the lists the report reads are asked for);
+// the same actions check and produce the report (to a PDF) or the
+// spreadsheet. Needs --usuario with the permission of the "Reportes Varios"
+// button (D1) and --empresas.
 
 #include "cli/Cli.h"
 #include "cli/CliSesion.h"
@@ -125,23 +126,27 @@ int verbReportes(const QStringList &args)
                                                     QStringLiteral("este reporte")}))
         return CliSesion::codigoFallo();
 
-    // The lists the report fills, with the page's first items unless asked.
+    // The lists the report reads, and only those, with the page's first items
+    // unless the options say: asked for as the page asks while it sets a
+    // report up, under the report number 0.
+    const auto lee = [&c](Reportes::Lista lista) { return c.listas.contains(lista); };
     const auto y = listValue(QStringLiteral("--ayo"), ayo, {});
     if (!y)
         return 2;
     p.ayo = *y;
-    if (ayo.isEmpty()) {
+    if (ayo.isEmpty() && lee(Reportes::Lista::Ayos)) {
         const QStringList ayos = Reportes::itemsAyos();
         p.ayo = ayos.isEmpty() ? 0 : ayos.first().toInt();
     }
     const auto tn = listValue(QStringLiteral("--tipo-nomina"), tipoNomina,
-                              tipoNomina.isEmpty() ? Reportes::itemsTiposNomina(p.ayo, p.reporte)
-                                                   : QStringList());
+                              tipoNomina.isEmpty() && lee(Reportes::Lista::TiposNomina)
+                                  ? Reportes::itemsTiposNomina(p.ayo, 0)
+                                  : QStringList());
     if (!tn)
         return 2;
     p.tipoNomina = *tn;
-    const QStringList periodos = periodo.isEmpty() || periodo2.isEmpty()
-                                     ? Reportes::itemsPeriodos(p.tipoNomina, p.ayo, p.reporte)
+    const QStringList periodos = periodo.isEmpty() && lee(Reportes::Lista::Periodos)
+                                     ? Reportes::itemsPeriodos(p.tipoNomina, p.ayo, 0)
                                      : QStringList();
     const auto pe = listValue(QStringLiteral("--periodo"), periodo, periodos);
     const auto pf = listValue(QStringLiteral("--periodo-final"),
@@ -150,7 +155,7 @@ int verbReportes(const QStringList &args)
         return 2;
     p.periodo = *pe;
     p.periodo2 = *pf;
-    if (mes.isEmpty()) {
+    if (mes.isEmpty() && lee(Reportes::Lista::Meses)) {
         const QStringList meses = Reportes::itemsMeses(p.ayo);
         p.mes = meses.isEmpty() ? QString() : meses.first();
     } else {

@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -98,6 +99,48 @@ private slots:
         }
         QVERIFY2(ref.open(QIODevice::ReadOnly), qPrintable(ref.fileName()));
         QCOMPARE(text, QString::fromUtf8(ref.readAll()));
+    }
+
+    // A month without accesses: the accesses block and the four top-10 blocks
+    // say "Sin datos" alone on their line, and none prints a row of zeros in
+    // its place.
+    void monthWithoutData()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+            QSKIP("pdftotext (poppler-utils) is not installed");
+        const QString pdf = m_cli.path(QStringLiteral("vacio.pdf"));
+        const CliRun run = m_cli.run(
+            session("1,2") + QStringList{"--year", "2019", "--mes", "1", "--pdf", "vacio.pdf"},
+            kPassword);
+        QCOMPARE(run.err, QString());
+        QCOMPARE(run.exitCode, 0);
+        const QString text = pdfTextLimpio(pdf);
+        const QStringList lines = text.split(QLatin1Char('\n'));
+        QStringList sinDatos;
+        QString block;
+        static const QRegularExpression zeros(QStringLiteral("^\\s*0(\\s+0)+\\s*$"));
+        for (const QString &line : lines) {
+            if (line.startsWith(QLatin1String("ACCESOS")) ||
+                line.startsWith(QLatin1String("LOS 10")))
+                block = line.simplified();
+            else if (line.startsWith(QLatin1String("RECURSOS")) ||
+                     line.startsWith(QLatin1String("HABILIDAD")))
+                block.clear();
+            if (line.contains(QLatin1String("Sin datos"))) {
+                QCOMPARE(line.simplified(), QStringLiteral("Sin datos"));
+                sinDatos.append(block);
+            }
+            if (!block.isEmpty())
+                QVERIFY2(!zeros.match(line).hasMatch(), qPrintable(block + '\n' + line));
+            // A block ends with its total.
+            if (line.startsWith(QLatin1String("Total")))
+                block.clear();
+        }
+        QCOMPARE(sinDatos,
+                 (QStringList{"ACCESOS DE LOS USUARIOS", "LOS 10 USUARIOS MÁS ACTIVOS DE NÓMINA",
+                              "LOS 10 USUARIOS MÁS ACTIVOS DE HABILIDAD Y ADIESTRAMIENTO",
+                              "LOS 10 USUARIOS MÁS ACTIVOS DE USUARIOS",
+                              "LOS 10 USUARIOS MÁS ACTIVOS DE RECURSOS HUMANOS"}));
     }
 
     // The usage lists the verb and says who may run it.

@@ -93,7 +93,8 @@ private slots:
             empleados(QStringLiteral("todas"), {"--password", "rfc", "--empleados", "1:1001"});
         QCOMPARE(run.err, QString());
         QCOMPARE(run.exitCode, 0);
-        QCOMPARE(run.out, QStringLiteral("1:1001: RFC\n"));
+        QCOMPARE(run.out, QStringLiteral("1:1001: RFC\nEl servidor confirmó el nuevo password de "
+                                         "1 empleado.\n"));
         const QStringList after = stored(directors);
         QVERIFY(after.at(0) != before.at(0));
         QCOMPARE(after.mid(1), before.mid(1));
@@ -121,8 +122,8 @@ private slots:
         QFile file(trace);
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QString traced = QString::fromUtf8(file.readAll());
-        QVERIFY(traced.contains(QStringLiteral("ModificaAdminDrelmoPassword '1:1002','***',")));
-        QVERIFY(traced.contains(QStringLiteral("ModificaAdminDrelmoPassword '3:1002','***',")));
+        // Each code alone, under a key that names his company only.
+        QCOMPARE(traced.count(QStringLiteral("ModificaAdminDrelmoPassword '1002','***',")), 2);
         QVERIFY(!traced.contains(first));
         QVERIFY(!traced.contains(second));
         const QStringList passwords = stored(QStringLiteral(
@@ -147,6 +148,11 @@ private slots:
         QCOMPARE(run.err, QString());
         QCOMPARE(run.exitCode, 0);
         QStringList out = lines(run.out);
+        // Last, the count the server confirmed.
+        QVERIFY(expected.size() > 1);
+        QCOMPARE(out.takeLast(),
+                 QStringLiteral("El servidor confirmó el nuevo password de %1 empleados.")
+                     .arg(expected.size()));
         for (QString &line : out)
             line.chop(QStringLiteral(": RFC").size());
         QCOMPARE(out, expected);

@@ -128,6 +128,58 @@ private slots:
                             m_cli.path(QStringLiteral("FReports/Kardex.fr3"))));
     }
 
+    // What the template reader notices about an ordinary card (a data set it
+    // did not get because the employee has no such rows) is printed only when
+    // asked for; a fault of the template is always said, and the run fails.
+    void notes_data()
+    {
+        QTest::addColumn<QString>("notas"); // QUELVARO_NOTAS
+        QTest::addColumn<bool>("faulty");   // a field the data does not have
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("prefix"); // of every line on standard error; none: no line
+        QTest::newRow("an ordinary card") << "0" << false << 0 << "";
+        QTest::newRow("notes asked for") << "1" << false << 0 << "nota: ";
+        QTest::newRow("a faulty template") << "0" << true << 1 << "error: ";
+        QTest::newRow("a faulty template, notes asked for") << "1" << true << 1 << "";
+    }
+    void notes()
+    {
+        QFETCH(QString, notas);
+        QFETCH(bool, faulty);
+        QFETCH(int, exitCode);
+        QFETCH(QString, prefix);
+        CliRunner cli;
+        QDir(cli.dir()).mkpath(QStringLiteral("FReports"));
+        QFile source(QStringLiteral(QUELVARO_SOURCE_DIR "/FReports/Kardex.fr3"));
+        QVERIFY(source.open(QIODevice::ReadOnly));
+        QByteArray xml = source.readAll();
+        if (faulty) {
+            QVERIFY(xml.contains("Datos1.\"curp.020\""));
+            xml.replace("Datos1.\"curp.020\"", "Datos1.\"curpx.020\"");
+        }
+        QFile target(cli.path(QStringLiteral("FReports/Kardex.fr3")));
+        QVERIFY(target.open(QIODevice::WriteOnly));
+        target.write(xml);
+        target.close();
+        const CliRun run = cli.run(session() + QStringList{"--afiliacion", kUnEmpleo, "--detalle",
+                                                           "no", "--pdf", "nota.pdf"},
+                                   m_password + QStringList{"QUELVARO_NOTAS=" + notas});
+        QCOMPARE(run.exitCode, exitCode);
+        const QStringList lines = run.err.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        if (faulty) {
+            QVERIFY2(!lines.filter(QStringLiteral("error: ")).isEmpty(), qPrintable(run.err));
+            QVERIFY2(run.err.contains(QStringLiteral("curpx")), qPrintable(run.err));
+        }
+        if (notas == QLatin1String("1"))
+            QVERIFY2(!lines.filter(QStringLiteral("nota: ")).isEmpty(), qPrintable(run.err));
+        if (prefix.isEmpty() && !faulty)
+            QCOMPARE(run.err, QString());
+        for (const QString &line : lines) {
+            if (!prefix.isEmpty())
+                QVERIFY2(line.startsWith(prefix), qPrintable(run.err));
+        }
+    }
+
     // The card as a personnel officer files it, with and without the lines of
     // earnings and deductions; by code and company the same card as by number.
     void golden_data()
@@ -160,7 +212,7 @@ private slots:
             QSKIP("pdftotext (poppler-utils) is not installed");
         const QString pdf = m_cli.path(args.last());
         const CliRun run = kardex(args);
-        QVERIFY2(!run.err.contains(QStringLiteral("error")), qPrintable(run.err));
+        QCOMPARE(run.err, QString());
         QCOMPARE(run.exitCode, 0);
         QCOMPARE(run.out, pdf + '\n');
         const QString text = pdfTextLimpio(pdf);

@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QJsonArray>
 #include <QProcess>
 #include <QRegularExpression>
@@ -207,6 +208,59 @@ private slots:
         QCOMPARE(run.exitCode, 1);
         QVERIFY(!QFileInfo::exists(m_cli.path(QStringLiteral("r.pdf"))));
         QVERIFY(!QFileInfo::exists(m_cli.path(QStringLiteral("r.xls"))));
+    }
+
+    // Only the lists the report reads are asked for, and only when an option
+    // does not give the value; as the page asks while it sets a report up,
+    // under the report number 0.
+    void listas_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QString>("lists"); // each list's statement and its report number
+        QTest::newRow("4 empleados: none")
+            << QStringList{"--reporte", "4",          "--del", "2024-01-01",
+                           "--al",      "2024-03-31", "--pdf", "l.pdf"}
+            << "";
+        QTest::newRow("8 tiempo extra anual: the years")
+            << QStringList{"--reporte", "8", "--pdf", "l.pdf"} << "años(0)";
+        QTest::newRow("8 with its year: none")
+            << QStringList{"--reporte", "8", "--ayo", "2024", "--pdf", "l.pdf"} << "";
+        QTest::newRow("9 comparativo: years and payroll types")
+            << QStringList{"--reporte", "9", "--xls", "l.xls"} << "años(0) tipos(0)";
+        QTest::newRow("1 ausentismos: no months")
+            << QStringList{"--reporte", "1", "--pdf", "l.pdf"} << "años(0) tipos(0) periodos(0)";
+        QTest::newRow("1 with every value given: none")
+            << QStringList{"--reporte", "1",         "--ayo", "2024",  "--tipo-nomina",
+                           "1",         "--periodo", "7",     "--pdf", "l.pdf"}
+            << "";
+        QTest::newRow("2 poliza: the four") << QStringList{"--reporte", "2", "--pdf", "l.pdf"}
+                                            << "años(0) tipos(0) periodos(0) meses(0)";
+    }
+    void listas()
+    {
+        QFETCH(QStringList, options);
+        QFETCH(QString, lists);
+        const QString trace = m_cli.path(QStringLiteral("listas.sql"));
+        QFile::remove(trace);
+        const CliRun run =
+            m_cli.run(QStringList{"--traza-sql", trace} + session(options), kPassword);
+        QVERIFY2(run.exitCode == 0 || run.exitCode == 1, qPrintable(run.err));
+        QFile file(trace);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        static const QRegularExpression list(
+            QStringLiteral("exec Obten_Quelvaro(Años|Tiposnom|Periodos|Meses)Reportes .*,(\\d+)$"));
+        const QHash<QString, QString> names{
+            {QStringLiteral("Años"), QStringLiteral("años")},
+            {QStringLiteral("Tiposnom"), QStringLiteral("tipos")},
+            {QStringLiteral("Periodos"), QStringLiteral("periodos")},
+            {QStringLiteral("Meses"), QStringLiteral("meses")}};
+        QStringList found;
+        for (const QString &line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
+            const QRegularExpressionMatch m = list.match(line);
+            if (m.hasMatch())
+                found.append(names.value(m.captured(1)) + '(' + m.captured(2) + ')');
+        }
+        QCOMPARE(found.join(QLatin1Char(' ')), lists);
     }
 
     // Usage errors exit 2 before logging in.

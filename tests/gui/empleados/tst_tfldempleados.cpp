@@ -296,10 +296,21 @@ private slots:
         recorder.scriptAnswers({true});
         m_session->takeStatements();
         QTest::mouseClick(window->oButton1(), Qt::LeftButton);
-        QCOMPARE(m_session->takeStatements(),
-                 QStringList{QStringLiteral("exec dbo.ModificaAdminDrelmoPassword "
-                                            "'1:1001,1:1004,3:1001','Null',%1")
-                                 .arg(appData().oLlaveTemporal->trimmed())});
+        // Each company's codes alone, under a key that names that company only.
+        const QStringList sent = m_session->takeStatements();
+        const QStringList calls = sent.filter(QStringLiteral("ModificaAdminDrelmoPassword"));
+        QCOMPARE(calls.size(), 2);
+        QVERIFY2(calls.at(0).startsWith(
+                     QStringLiteral("exec dbo.ModificaAdminDrelmoPassword '1001,1004','Null',")),
+                 qPrintable(calls.at(0)));
+        QVERIFY2(calls.at(1).startsWith(
+                     QStringLiteral("exec dbo.ModificaAdminDrelmoPassword '1001','Null',")),
+                 qPrintable(calls.at(1)));
+        QCOMPARE(sent.filter(QStringLiteral("QuelvaroInsertaEmpresasSeleccionadas")).size(), 2);
+        QVERIFY(!calls.at(0).endsWith(QLatin1Char(',') + appData().oLlaveTemporal->trimmed()));
+        QCOMPARE(recorder.last().text,
+                 QStringLiteral("El servidor confirmó el nuevo password de 3 empleados."));
+        QCOMPARE(recorder.last().kind, MsgKind::Info);
         RowSet after = m_session->stored(all);
         RowSet unchanged = before;
         const auto marked = [&chosen](const Row &r) {

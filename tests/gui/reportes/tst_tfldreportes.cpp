@@ -198,6 +198,30 @@ private slots:
         QCOMPARE(lists.join(QLatin1Char(' ')), expected);
     }
 
+    // A report's lists are asked for under the report number 0 while it is set
+    // up, and under its own number when the user changes the year.
+    void numeroDeReporte()
+    {
+        const auto numeros = [this] {
+            QStringList out;
+            for (const QString &statement : m_session->takeStatements()) {
+                if (statement.contains(QLatin1String("TiposnomReportes")))
+                    out.append(QStringLiteral("tipos ") + statement.section(QLatin1Char(','), -1));
+                else if (statement.contains(QLatin1String("PeriodosReportes")))
+                    out.append(QStringLiteral("periodos ") +
+                               statement.section(QLatin1Char(','), -1));
+            }
+            return out.join(QLatin1Char(' '));
+        };
+        m_session->sent.clear();
+        elige(3);
+        QCOMPARE(numeros(), QStringLiteral("tipos 0 periodos 0"));
+        auto *years = control<QComboBox>("cmbYear");
+        QVERIFY(years->count() > 1);
+        QTest::keyClick(years, years->currentIndex() == 0 ? Qt::Key_Down : Qt::Key_Up);
+        QCOMPARE(numeros(), QStringLiteral("tipos 3 periodos 3"));
+    }
+
     // A new payroll type refills the periods, except for reports 9 and 10,
     // which use no period.
     void cambioDeTipo_data()

@@ -225,12 +225,15 @@ private slots:
         QTest::addColumn<QStringList>("messages");
         QTest::addColumn<QString>("sent"); // the password argument, or nothing sent
         const QString question = QStringLiteral("Atención!: ¿Desea cambiar el password?");
-        QTest::newRow("typed twice")
-            << "clave2024"
-            << " clave2024 " << false << QList<bool>{true} << QStringList{question} << "scrambled";
+        // The count the server confirmed.
+        const QString done =
+            kTitle + QStringLiteral(": El servidor confirmó el nuevo password de 2 empleados.");
+        QTest::newRow("typed twice") << "clave2024"
+                                     << " clave2024 " << false << QList<bool>{true}
+                                     << QStringList{question, done} << "scrambled";
         QTest::newRow("the RFC, edits ignored")
             << ""
-            << "" << true << QList<bool>{true} << QStringList{question} << "Null";
+            << "" << true << QList<bool>{true} << QStringList{question, done} << "Null";
         QTest::newRow("answered no")
             << "clave2024"
             << "clave2024" << false << QList<bool>{false} << QStringList{question} << "";

@@ -4,7 +4,6 @@
 // marked employees of their own company change, by RFC or by a random
 // password of each one's own that is shown once and traced as '***'.
 
-#include "support/SqlTrace.h"
 #include "support/TestSession.h"
 
 #include "app/Administracion.h"
@@ -50,6 +49,20 @@ class TestEmpleados : public QObject
     std::unique_ptr<TestSession> m_session;
 
     QString key() const { return appData().oLlaveTemporal->trimmed(); }
+    // The keys of one company's statements are drawn as 900.
+    static void fixKey()
+    {
+        Platform::setRandom([](int, int) { return 1797; });
+    }
+    // The statements of one company's employees under a key of its own.
+    static QStringList soloEmpresa(int empresa, const QString &argumentos)
+    {
+        return {QStringLiteral(" select count(*) from dbo.tmpAccesoQuelvaro where llave = 900"),
+                QStringLiteral(" exec QuelvaroBorraEmpresasSeleccionadas   900"),
+                QStringLiteral(" exec QuelvaroInsertaEmpresasSeleccionadas   900,%1").arg(empresa),
+                QStringLiteral("exec dbo.ModificaAdminDrelmoPassword %1,900").arg(argumentos),
+                QStringLiteral(" exec QuelvaroBorraEmpresasSeleccionadas   900")};
+    }
     RowSet stored(const QString &sql) const { return m_session->stored(sql); }
     // The stored password of one employee (null when he has none).
     QVariant password(int empresa, int codigo) const
@@ -224,13 +237,12 @@ private slots:
         }
         const QString codes = Empleados::codigos(rows);
         QCOMPARE(codes, QStringLiteral("1:1001"));
-        const QString trace = m_session->path(QStringLiteral("traza.sql"));
-        QVERIFY(m_session->source().setTraceFile(trace));
+        fixKey();
         m_session->takeStatements();
-        QVERIFY(Empleados::asignaRFC(codes));
-        QCOMPARE(
-            SqlTrace::single(trace),
-            QStringLiteral("exec dbo.ModificaAdminDrelmoPassword '1:1001','Null',%1").arg(key()));
+        const Administracion::Confirmados confirmados = Empleados::asignaRFC(codes);
+        QVERIFY(confirmados.completo());
+        QCOMPARE(confirmados.cambiados, qint64(1));
+        QCOMPARE(m_session->takeStatements(), soloEmpresa(1, "'1001','Null'"));
         QCOMPARE(password(1, 1001).toString(), scrambled(rfc(1, 1001)));
         QVERIFY(password(1, 1001).toString() != rfc(1, 1001));
         RowSet after = stored(kPasswords);
@@ -242,65 +254,133 @@ private slots:
         QVERIFY(password(3, 1001) != password(1, 1001));
     }
 
-    // The older form, codes alone, is taken only while one company is chosen:
-    // with several it could be anyone's and changes nobody.
-    void bareCodes_data()
+    // The procedure takes plain codes and changes them in every company of the
+    // key it is given, and the server's count says how many it changed.
+    void procedureTakesPlainCodes_data()
     {
         QTest::addColumn<QList<int>>("companies");
         QTest::addColumn<QList<int>>("changed"); // the companies whose 1001 changes
         QTest::newRow("one company") << QList<int>{2} << QList<int>{2};
-        QTest::newRow("three companies: nobody") << QList<int>{1, 2, 3} << QList<int>{};
+        QTest::newRow("three companies: each one's 1001")
+            << QList<int>{1, 2, 3} << QList<int>{1, 2, 3};
     }
-    void bareCodes()
+    void procedureTakesPlainCodes()
     {
         QFETCH(QList<int>, companies);
         QFETCH(QList<int>, changed);
         QVERIFY(m_session->choose(642, companies));
         const QString marker = QStringLiteral("marca-2024");
-        QVERIFY(m_session->data().ModificaAdminDrelmoPassword(QStringLiteral("1001"), marker));
+        qint64 count = -2;
+        QVERIFY(m_session->data().ModificaAdminDrelmoPassword(QStringLiteral("1001"), marker,
+                                                              QString(), &count));
+        QCOMPARE(count, qint64(changed.size()));
         for (int company : {1, 2, 3})
             QCOMPARE(password(company, 1001).toString() == marker, changed.contains(company));
     }
 
-    // What the server is sent for the employees marked: with one company
-    // chosen the codes alone, as any version of its procedure takes them; with
-    // several each code with its company. Either way only company 2's 1001 changes.
+    // What the server is sent for the employees marked: each company's plain
+    // codes in a statement of their own, under the session's key while that
+    // company is the one chosen, otherwise under a key that names that company
+    // alone and is forgotten at once. Exactly the marked employees change.
     void sentToTheServer_data()
     {
         QTest::addColumn<QList<int>>("companies");
-        QTest::addColumn<QString>("sent");
-        QTest::newRow("one company: the codes alone") << QList<int>{2} << "1001,1004";
-        QTest::newRow("three companies: each with its company")
-            << QList<int>{1, 2, 3} << "2:1001,2:1004";
+        QTest::addColumn<QString>("codes");
+        QTest::addColumn<QStringList>("sent"); // "session" for the session's key
+        QTest::newRow("one company chosen")
+            << QList<int>{2} << "2:1001,2:1004"
+            << QStringList{"exec dbo.ModificaAdminDrelmoPassword '1001,1004','Null',session"};
+        QTest::newRow("three chosen, one company's employees")
+            << QList<int>{1, 2, 3} << "2:1001,2:1004" << soloEmpresa(2, "'1001,1004','Null'");
+        QTest::newRow("three chosen, two companies' employees")
+            << QList<int>{1, 2, 3} << "3:1001,1:1001,3:1004"
+            << soloEmpresa(3, "'1001,1004','Null'") + soloEmpresa(1, "'1001','Null'");
     }
     void sentToTheServer()
     {
         QFETCH(QList<int>, companies);
-        QFETCH(QString, sent);
+        QFETCH(QString, codes);
+        QFETCH(QStringList, sent);
         QVERIFY(m_session->choose(643, companies));
+        fixKey();
         const RowSet before = stored(kPasswords);
-        const QString trace = m_session->path(QStringLiteral("traza.sql"));
-        QVERIFY(m_session->source().setTraceFile(trace));
-        QVERIFY(Empleados::asignaRFC(QStringLiteral("2:1001,2:1004")));
-        QCOMPARE(
-            SqlTrace::single(trace),
-            QStringLiteral("exec dbo.ModificaAdminDrelmoPassword '%1','Null',%2").arg(sent, key()));
+        m_session->takeStatements();
+        const Administracion::Confirmados confirmados = Empleados::asignaRFC(codes);
+        sent.replaceInStrings(QStringLiteral(",session"), QLatin1Char(',') + key());
+        QCOMPARE(m_session->takeStatements(), sent);
+        QList<QPair<int, int>> marked;
+        for (const QString &one : codes.split(QLatin1Char(',')))
+            marked.append({one.section(QLatin1Char(':'), 0, 0).toInt(),
+                           one.section(QLatin1Char(':'), 1, 1).toInt()});
+        QVERIFY(confirmados.completo());
+        QCOMPARE(confirmados.pedidos, qint64(marked.size()));
+        QCOMPARE(confirmados.cambiados, qint64(marked.size()));
         RowSet after = stored(kPasswords);
         RowSet expected = before;
-        const auto chosen = [](const Row &r) {
-            return r.at(0) == 2 && (r.at(1) == 1001 || r.at(1) == 1004);
+        const auto chosen = [&marked](const Row &r) {
+            return marked.contains({r.at(0).toInt(), r.at(1).toInt()});
         };
-        QCOMPARE(std::count_if(after.cbegin(), after.cend(), chosen), 2);
-        QVERIFY(after != before);
+        QCOMPARE(std::count_if(after.cbegin(), after.cend(), chosen), marked.size());
+        for (const auto &[empresa, codigo] : marked)
+            QCOMPARE(password(empresa, codigo).toString(), scrambled(rfc(empresa, codigo)));
         expected.removeIf(chosen);
         after.removeIf(chosen);
         QCOMPARE(after, expected);
-        QCOMPARE(password(2, 1001).toString(), scrambled(rfc(2, 1001)));
+        // The keys of one company are gone; the session's selection is as it was.
+        QCOMPARE(stored(QStringLiteral("select empresa from tmpAccesoQuelvaro where llave = 900")),
+                 RowSet());
+        QCOMPARE(stored(QStringLiteral("select count(*) from tmpAccesoQuelvaro where llave = %1")
+                            .arg(key()))
+                     .value(0)
+                     .value(0)
+                     .toInt(),
+                 companies.size());
+    }
+
+    // What the server did not confirm is not reported as done: an employee it
+    // changed nowhere, or a code alone while several companies are chosen.
+    void notConfirmed_data()
+    {
+        QTest::addColumn<QList<int>>("companies");
+        QTest::addColumn<QString>("codes");
+        QTest::addColumn<qint64>("asked");
+        QTest::addColumn<qint64>("changed");
+        QTest::addColumn<QStringList>("messages");
+        QTest::newRow("one employee the company lacks")
+            << QList<int>{1, 2, 3} << "2:1001,2:99999999" << qint64(2) << qint64(1)
+            << QStringList{};
+        QTest::newRow("a code alone among several companies")
+            << QList<int>{1, 2, 3} << "1001" << qint64(0) << qint64(0)
+            << QStringList{"Atención!!!: «1001» no es un empleado EMPRESA:CODIGO."};
+    }
+    void notConfirmed()
+    {
+        QFETCH(QList<int>, companies);
+        QFETCH(QString, codes);
+        QFETCH(qint64, asked);
+        QFETCH(qint64, changed);
+        QFETCH(QStringList, messages);
+        QVERIFY(m_session->choose(645, companies));
+        ScopedMessageRecorder recorder;
+        const Administracion::Confirmados confirmados = Empleados::asignaRFC(codes);
+        QVERIFY(!confirmados.completo());
+        QCOMPARE(confirmados.pedidos, asked);
+        QCOMPARE(confirmados.cambiados, changed);
+        QStringList shown;
+        for (const MessageRecorder::Entry &e : recorder.entries())
+            shown.append(e.title + QStringLiteral(": ") + e.text);
+        QCOMPARE(shown, messages);
+        if (asked > 0)
+            QCOMPARE(Administracion::mensajeConfirmados(confirmados),
+                     QStringLiteral("No se asignó el password a todos los empleados: el "
+                                    "servidor confirmó %1 de %2.")
+                         .arg(changed)
+                         .arg(asked));
     }
 
     void nothingMarkedSendsNothing()
     {
-        QVERIFY(!Empleados::asignaRFC(QString()));
+        QVERIFY(!Empleados::asignaRFC(QString()).completo());
         QCOMPARE(m_session->takeStatements(), QStringList());
     }
 
@@ -338,10 +418,10 @@ private slots:
         QFile file(trace);
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QString traced = QString::fromUtf8(file.readAll());
-        QVERIFY(traced.contains(
-            QStringLiteral("exec dbo.ModificaAdminDrelmoPassword '1:1001','***',%1").arg(key())));
-        QVERIFY(traced.contains(
-            QStringLiteral("exec dbo.ModificaAdminDrelmoPassword '3:1001','***',%1").arg(key())));
+        // Each under a key of his company alone, the code by itself.
+        QCOMPARE(traced.count(QStringLiteral("exec dbo.ModificaAdminDrelmoPassword '1001','***',")),
+                 2);
+        QCOMPARE(traced.count(QStringLiteral(" exec QuelvaroInsertaEmpresasSeleccionadas ")), 2);
         for (const QString &secret :
              {first, third, password(1, 1001).toString(), password(3, 1001).toString()})
             QVERIFY(!traced.contains(secret));
@@ -403,9 +483,12 @@ private slots:
         QFETCH(QList<bool>, answers);
         QFETCH(bool, brokenKey);
         QFETCH(int, messages);
-        const RowSet before = stored(kPasswords);
-        if (brokenKey)
+        if (brokenKey) {
+            // One company chosen: its employees go under the session's key.
+            QVERIFY(m_session->choose(644, {1}));
             appData().oLlaveTemporal = QStringLiteral("x1");
+        }
+        const RowSet before = stored(kPasswords);
         ScopedMessageRecorder recorder;
         recorder.scriptAnswers(answers);
         QVERIFY(!Administracion::asignaPasswordAleatorio(codes));
