@@ -337,7 +337,7 @@ private slots:
     void rfcRechazado_data()
     {
         QTest::addColumn<QString>("rfc");
-        QTest::newRow("a path") << "../../x";
+        QTest::newRow("a path") << "../../rfc-fuera";
         QTest::newRow("a separator") << "IMN98|815QX4";
         QTest::newRow("empty") << "";
         QTest::newRow("lower case") << "imn980815qx4";
@@ -359,7 +359,8 @@ private slots:
         QCOMPARE(r.archivos, QStringList{file});
         QVERIFY(!r.completo);
         QCOMPARE(archivosTxt(s), QStringList{QFileInfo(file).fileName()});
-        QCOMPARE(QDir(s.dir() + QStringLiteral("/..")).entryList({QStringLiteral("x*")}),
+        // Nothing written where the path would lead (a name no other program uses).
+        QCOMPARE(QDir(s.dir() + QStringLiteral("/..")).entryList({QStringLiteral("rfc-fuera*")}),
                  QStringList());
         QCOMPARE(s.sent.filter(QStringLiteral("QuelvaroObtenListadoSAT")).size(), 1);
         QCOMPARE(messages.entries(),
