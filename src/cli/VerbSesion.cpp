@@ -49,6 +49,11 @@ int verbEmpresas(const QStringList &args)
         return CliSesion::codigoFallo();
     Sesion::SeleccionEmpresas lista;
     lista.carga();
+    // A list the database did not give is a failure, not a user without companies.
+    if (lista.listaFallida()) {
+        Cli::err() << Sesion::mensajeListaFallida() << Qt::endl;
+        return 1;
+    }
     QList<int> elegidas;
     if (CliSesion::hayEmpresas()) {
         const RowSet chosen = mdlEmpresa().obtenEmpresasDeConsulta(QStringLiteral("Empresa"));

@@ -15,6 +15,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QFileInfo>
 #include <QTest>
 
 namespace {
@@ -165,10 +166,15 @@ private slots:
                                                            "no", "--pdf", "nota.pdf"},
                                    m_password + QStringList{"QUELVARO_NOTAS=" + notas});
         QCOMPARE(run.exitCode, exitCode);
-        const QStringList lines = run.err.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QStringList lines = run.err.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         if (faulty) {
             QVERIFY2(!lines.filter(QStringLiteral("error: ")).isEmpty(), qPrintable(run.err));
             QVERIFY2(run.err.contains(QStringLiteral("curpx")), qPrintable(run.err));
+            // A report that does not fit its template is not written, and says so last.
+            QVERIFY(!QFileInfo::exists(cli.path(QStringLiteral("nota.pdf"))));
+            QVERIFY(!lines.isEmpty());
+            QVERIFY2(lines.takeLast().startsWith(QStringLiteral("No se escribió ")),
+                     qPrintable(run.err));
         }
         if (notas == QLatin1String("1"))
             QVERIFY2(!lines.filter(QStringLiteral("nota: ")).isEmpty(), qPrintable(run.err));

@@ -156,6 +156,29 @@ private slots:
         QVERIFY(!run.err.contains(kRefused));
     }
 
+    // A company list the database did not give (here a table its procedure
+    // reads is missing) is a failure, not a user without companies.
+    void aListTheDatabaseDidNotGive()
+    {
+        CliRunner cli;
+        {
+            sqlite3 *raw = nullptr;
+            sqlite3_open_v2(QFile::encodeName(cli.path("quelvaro-demo.db")).constData(), &raw,
+                            SQLITE_OPEN_READWRITE, nullptr);
+            const SqliteDb db(raw);
+            QCOMPARE(sqlite3_exec(raw, "ALTER TABLE usuarios_empresas RENAME TO otra", nullptr,
+                                  nullptr, nullptr),
+                     SQLITE_OK);
+        }
+        const CliRun run = cli.runAs(CliRunner::administrador(), {"empresas"});
+        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(run.out, QString());
+        QVERIFY2(run.err.endsWith(QStringLiteral(
+                     "No se pudo leer la lista de empresas de la base de datos. Intente de nuevo "
+                     "en un momento; si sigue fallando, avise a su administrador de sistemas.\n")),
+                 qPrintable(run.err));
+    }
+
     void companyRowAsCsv()
     {
         CliRunner cli;

@@ -166,7 +166,7 @@ private slots:
     {
         auto *form = new frmNuevoPassword();
         form->setAttribute(Qt::WA_DeleteOnClose);
-        form->setCodigos("1001,1002");
+        form->setCodigos("1:1001,1:1002"); // as the employees page marks them
         form->show();
         QCOMPARE(form->windowTitle(), QStringLiteral("Asigna el nuevo password"));
         QCOMPARE(form->oEdit1()->echoMode(), QLineEdit::Password);
