@@ -48,6 +48,43 @@ private:
 
 // The exit status once standard output is flushed: what was printed must have
 // reached it whole, or the run failed.
+// Installed (the program's files in share/quelvaro beside its bin/) and run
+// outside a working folder: the user's own folder, the one the installed
+// program makes on its first start, made the same way when it is not there
+// yet. Empty when this is no installation (a build tree) or the folder cannot
+// be made.
+QString carpetaDelUsuario()
+{
+    const QDir share(QDir(QCoreApplication::applicationDirPath())
+                         .absoluteFilePath(QStringLiteral("../share/quelvaro")));
+    if (!QFileInfo(share.filePath(QStringLiteral("config.ini"))).isFile())
+        return QString();
+    QString dir = qEnvironmentVariable("QUELVARO_DIR");
+    if (dir.isEmpty()) {
+        const QString data = qEnvironmentVariable("XDG_DATA_HOME");
+        dir = (data.isEmpty() ? QDir::home().filePath(QStringLiteral(".local/share")) : data) +
+              QStringLiteral("/quelvaro");
+    }
+    const QDir carpeta(dir);
+    for (const char *sub : {"UserData", "XMLtmp", "help"}) {
+        if (!carpeta.mkpath(QLatin1String(sub)))
+            return QString();
+    }
+    for (const char *file : {"config.ini", "FormatoMail.txt"}) {
+        const QString target = carpeta.filePath(QLatin1String(file));
+        if (!QFileInfo::exists(target))
+            QFile::copy(share.filePath(QLatin1String(file)), target);
+    }
+    for (const char *sub : {"FReports", "ActualDB"}) {
+        const QString target = carpeta.filePath(QLatin1String(sub));
+        if (!QFileInfo(target).exists() && !QFileInfo(target).isSymLink())
+            QFile::link(share.filePath(QLatin1String(sub)), target);
+    }
+    return QFileInfo::exists(carpeta.filePath(QStringLiteral("config.ini")))
+               ? carpeta.absolutePath()
+               : QString();
+}
+
 int finish(int rc)
 {
     const QString problem = Cli::flushOut();
@@ -148,6 +185,8 @@ int main(int argc, char *argv[])
 
     // Relative to the folder the command was given in, before --dir moves there.
     QString tracePath = trace.isEmpty() ? QString() : QFileInfo(trace).absoluteFilePath();
+    if (dir.isEmpty() && !QFileInfo::exists(Paths::configIni()))
+        dir = carpetaDelUsuario();
     if (!dir.isEmpty()) {
         if (!QFileInfo(dir).isDir())
             return Cli::usage(QStringLiteral("No existe la carpeta de trabajo: ") + dir);

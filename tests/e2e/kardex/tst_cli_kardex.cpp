@@ -12,10 +12,10 @@
 #include "demo/Sqlite.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
-#include <QFileInfo>
 #include <QTest>
 
 namespace {

@@ -5,7 +5,11 @@
 #include "support/DemoLock.h"
 
 #include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <unistd.h>
 
 namespace {
 
@@ -177,6 +181,53 @@ private slots:
                      "No se pudo leer la lista de empresas de la base de datos. Intente de nuevo "
                      "en un momento; si sigue fallando, avise a su administrador de sistemas.\n")),
                  qPrintable(run.err));
+    }
+
+    // Installed (the program's files in share/quelvaro beside its bin/) and run
+    // outside any working folder: the user's own folder, made as the installed
+    // program makes it on its first start, with the demo's settings.
+    void installedWithoutAWorkingFolder()
+    {
+        QTemporaryDir root;
+        const QDir prefix(root.path());
+        for (const char *sub : {"bin", "share/quelvaro", "home", "otra"})
+            QVERIFY(prefix.mkpath(QLatin1String(sub)));
+        // The same program file, as the package puts it in bin/.
+        QVERIFY(::link(QFile::encodeName(CliRunner::binary()).constData(),
+                       QFile::encodeName(prefix.filePath("bin/quelvaro-cli")).constData()) == 0 ||
+                QFile::copy(CliRunner::binary(), prefix.filePath("bin/quelvaro-cli")));
+        const QString share = prefix.filePath("share/quelvaro/");
+        QVERIFY(QFile::copy(QStringLiteral(QUELVARO_SOURCE_DIR "/packaging/config.ini"),
+                            share + "config.ini"));
+        QVERIFY(QFile::copy(QStringLiteral(QUELVARO_SOURCE_DIR "/resources/FormatoMail.txt"),
+                            share + "FormatoMail.txt"));
+        QVERIFY(QFile::link(QStringLiteral(QUELVARO_SOURCE_DIR "/FReports"), share + "FReports"));
+        QVERIFY(QFile::link(QStringLiteral(QUELVARO_SOURCE_DIR "/ActualDB"), share + "ActualDB"));
+        // The demo database as the program would generate it, ready beforehand.
+        const QString user = prefix.filePath("home/.local/share/quelvaro");
+        QVERIFY(QDir().mkpath(user));
+        DemoFixture::copyInto(user);
+
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("HOME", prefix.filePath("home"));
+        env.remove("XDG_DATA_HOME");
+        env.remove("QUELVARO_DIR");
+        env.insert("QUELVARO_PASSWORD", "tolu4471");
+        process.setProcessEnvironment(env);
+        process.setWorkingDirectory(prefix.filePath("otra"));
+        process.start(prefix.filePath("bin/quelvaro-cli"),
+                      {"--usuario", "administrador", "empresas"});
+        QVERIFY(process.waitForFinished(240000));
+        const QString err = QString::fromUtf8(process.readAllStandardError());
+        QVERIFY2(process.exitCode() == 0, qPrintable(err));
+        QCOMPARE(companyNumbers(QString::fromUtf8(process.readAllStandardOutput())),
+                 (QStringList{"1", "2", "3"}));
+        for (const char *made : {"config.ini", "FormatoMail.txt", "FReports", "UserData", "XMLtmp"})
+            QVERIFY2(QFileInfo::exists(user + QLatin1Char('/') + QLatin1String(made)), made);
+        QCOMPARE(QDir(prefix.filePath("otra")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+                 QStringList());
     }
 
     void companyRowAsCsv()
