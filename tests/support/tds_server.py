@@ -79,9 +79,9 @@ def decimal_length(precision):
 
 
 class Column:
-    def __init__(self, spec):
-        self.name = spec["name"]
-        kind = spec["type"].lower().replace(" ", "")
+    def __init__(self, definition):
+        self.name = definition["name"]
+        kind = definition["type"].lower().replace(" ", "")
         self.kind = kind
         m = re.fullmatch(r"(decimal|numeric)\((\d+),(\d+)\)", kind)
         n = re.fullmatch(r"(n?varchar)\((\d+)\)", kind)
