@@ -39,7 +39,10 @@ int verbCorreo(const QStringList &args)
 
     TEnviaMail mail;
     if (!mail.CargaConfiguracionMail() || !mail.ValidaDatosServidor()) {
-        Cli::err() << QStringLiteral("Faltan datos de configuración del mail de envío") << Qt::endl;
+        Cli::err() << (mail.lecturaFallida()
+                           ? TEnviaMail::mensajeLecturaFallida()
+                           : QStringLiteral("Faltan datos de configuración del mail de envío"))
+                   << Qt::endl;
         return 1;
     }
     mail.titulo = asunto;

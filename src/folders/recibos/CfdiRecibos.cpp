@@ -203,7 +203,9 @@ Envio enviaCfdi(const Listado &l, int fila, Entregas &e)
     TEnviaMail sender;
     if (!sender.CargaConfiguracionMail() || !sender.ValidaDatosServidor()) {
         borra(pdf);
-        return noEnviado(e, row, mensajeSinConfiguracion());
+        return noEnviado(e, row,
+                         sender.lecturaFallida() ? TEnviaMail::mensajeLecturaFallida()
+                                                 : mensajeSinConfiguracion());
     }
     sender.titulo = QStringLiteral("Recibo de Nomina");
     sender.correoDeEmpleado = mail;

@@ -84,7 +84,8 @@ QString sinEnvio(const Row &row, const Ajustes &a)
     if (!FormatoMail::exists())
         return mensajeSinFormato();
     if (!a.completos)
-        return mensajeSinConfiguracion();
+        return a.remitente.lecturaFallida() ? TEnviaMail::mensajeLecturaFallida()
+                                            : mensajeSinConfiguracion();
     return QString();
 }
 

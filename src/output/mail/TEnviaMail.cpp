@@ -111,9 +111,17 @@ bool TEnviaMail::CargaConfiguracionMail()
 {
     // Without a connection there is nothing to ask: that is a failure, not
     // "nothing stored".
+    m_lecturaFallida = false;
     if (!appData().oAdo)
         return false;
-    const RowSet rows = obtenConfiguracion();
+    const Gateway::Rows rows =
+        Gateway::rowSet(StatementBuilder(QStringLiteral("exec getConfiguraMail ")));
+    // A query that failed (a busy database) is not "nothing stored": the
+    // caller says so instead of asking for settings that may well be there.
+    if (rows.failed()) {
+        m_lecturaFallida = true;
+        return false;
+    }
     QString *fields[] = {&ServidorMail, &Mail,       &Puerto,        &ConCopiaPara,
                          &mail_user,    &mail_pwd,   &autenticacion, &tipoAutenticacion,
                          &NombreMail,   &PuestoMail, &SSL,           &TSL};
@@ -134,6 +142,12 @@ bool TEnviaMail::CargaConfiguracionMail()
         ini.GetEntry(QStringLiteral("CONFIG"), QStringLiteral("MAILCARPETA"), "").trimmed();
     carpetaSalida = carpeta.isEmpty() ? QString() : Paths::resolve(carpeta);
     return true;
+}
+
+QString TEnviaMail::mensajeLecturaFallida()
+{
+    return QStringLiteral("No se pudo leer la configuración del mail de envío: la consulta a la "
+                          "base de datos falló.");
 }
 
 bool TEnviaMail::ValidaDatosServidor() const

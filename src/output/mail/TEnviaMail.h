@@ -62,6 +62,10 @@ public:
     // False only when the settings could not be read; with nothing stored the
     // fields are empty and the port "0".
     bool CargaConfiguracionMail();
+    // Whether the last CargaConfiguracionMail failed because the settings' query
+    // failed (the database's error box was shown), not for want of settings.
+    bool lecturaFallida() const { return m_lecturaFallida; }
+    static QString mensajeLecturaFallida();
     // False when the sender address or the port is empty.
     bool ValidaDatosServidor() const;
     // The number of a stored authentication name: -1 automatic, 0 LOGIN, 1 NTLM,
@@ -113,6 +117,7 @@ public:
 
 private:
     QString m_ultimoError;
+    bool m_lecturaFallida = false;
     QString m_ultimaLinea;
     QString m_errorRegistro;
 };

@@ -611,6 +611,28 @@ private slots:
             QVERIFY(recorder.entries().at(i).text != Recibos::mensajeSinDatos());
     }
 
+    // The mail settings' own query failing (the database busy) is said as
+    // such, never as settings that are missing.
+    void configuracionIlegible()
+    {
+        MailTest::Server server;
+        QVERIFY2(server.start({}, {}), qPrintable(server.error()));
+        QVERIFY(configura(server.port()));
+        const Recibos::Listado l = conCorreos({"a@x.test"});
+        m_session->stored(QStringLiteral("ALTER TABLE configura_mail RENAME TO configura_fuera"));
+        ScopedMessageRecorder recorder;
+        Recibos::Entregas e;
+        const bool enviado = Recibos::enviaUno(l, 0, e);
+        m_session->stored(QStringLiteral("ALTER TABLE configura_fuera RENAME TO configura_mail"));
+        QVERIFY(!enviado);
+        QCOMPARE(server.messages().size(), 0);
+        QCOMPARE(e.noEnviados.size(), 1);
+        QVERIFY2(e.noEnviados.first().contains(QStringLiteral(
+                     " Motivo:No se pudo leer la configuración del mail de envío: la "
+                     "consulta a la base de datos falló.")),
+                 qPrintable(e.noEnviados.first()));
+    }
+
     // With protection on, the PDF mailed opens only with the employee's RFC
     // and the body says so; a password rule that gives no value mails nothing.
     void protegido_data()
