@@ -106,8 +106,9 @@ private slots:
     // its place.
     void monthWithoutData()
     {
-        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
-            QSKIP("pdftotext (poppler-utils) is not installed");
+        // ./run test installs it: without it this test cannot check anything.
+        QVERIFY2(!QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty(),
+                 "pdftotext (poppler-utils) is not installed");
         const QString pdf = m_cli.path(QStringLiteral("vacio.pdf"));
         const CliRun run = m_cli.run(
             session("1,2") + QStringList{"--year", "2019", "--mes", "1", "--pdf", "vacio.pdf"},

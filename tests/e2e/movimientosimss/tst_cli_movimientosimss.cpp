@@ -220,8 +220,9 @@ private slots:
         QFETCH(QString, de);
         QFETCH(QString, a);
         QFETCH(QString, tipo);
-        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
-            QSKIP("pdftotext (poppler-utils) is not installed");
+        // ./run test installs it: without it this test cannot check anything.
+        QVERIFY2(!QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty(),
+                 "pdftotext (poppler-utils) is not installed");
         const QString pdf = m_cli.path(QStringLiteral("ausentismos.pdf"));
         const CliRun run =
             m_cli.run(session("todas") + QStringList{"--de", de, "--a", a, "--tipo-nomina", tipo,
